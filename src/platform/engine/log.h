@@ -1,0 +1,38 @@
+#pragma once
+// The log: a sink of plain lines. Game diagnostics are single lines ("Awake Called"); tests
+// and scripts read them back. Lines are also echoed to stderr unless quiet.
+#include <cstddef>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class LogSink {
+ public:
+  explicit LogSink(bool echo_to_stderr = false) : echo_(echo_to_stderr) {}
+
+  void Write(std::string_view line);
+  // Platform errors: written with an "error: " prefix so they stand out.
+  void Error(std::string_view line);
+
+  const std::deque<std::string>& Lines() const { return lines_; }
+  bool Contains(std::string_view line) const;
+  std::size_t Count(std::string_view line) const;
+  void Clear() { lines_.clear(); }
+
+  void SetEcho(bool echo) { echo_ = echo; }
+  // Also append every line to this file (empty path: stop).
+  void SetFile(const std::string& path);
+
+ private:
+  // The newest lines kept in memory; older ones only reach stderr or the file.
+  static constexpr std::size_t kKeptLines = 20000;
+  std::deque<std::string> lines_;
+  bool echo_;
+  std::ofstream file_;
+};
+
+}  // namespace platform

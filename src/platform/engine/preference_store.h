@@ -1,0 +1,64 @@
+#pragma once
+// The preference store: typed int and string keys kept in memory and written whole to
+// <data dir>/prefs.json by Save(). A save writes a temporary file, syncs it, renames it over
+// the old one and syncs the folder, so a crash at any moment leaves the old file or the new
+// one. A damaged file is kept aside as prefs.json.damaged-<time> and the store starts empty.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class LogSink;
+
+class PreferenceStore {
+ public:
+  using Value = std::variant<std::int32_t, std::string>;
+
+  // An empty path keeps the store in memory only (Save does nothing and succeeds).
+  PreferenceStore(std::filesystem::path file, LogSink& log);
+
+  // Reads the file; a missing file is an empty store, a damaged one is kept aside.
+  void Load();
+
+  bool HasKey(std::string_view key) const;
+  // The stored int, or fallback when the key is absent or holds a string.
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  std::string GetString(std::string_view key, std::string fallback = {}) const;
+  void SetInt(std::string_view key, std::int32_t value);
+  void SetString(std::string_view key, std::string value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the whole store if it changed since the last good save. False on failure (logged);
+  // the old file stays whole and the next Save tries again.
+  bool Save();
+
+  const std::filesystem::path& File() const { return file_; }
+  std::size_t Size() const { return values_.size(); }
+  bool Dirty() const { return dirty_; }
+  nlohmann::json ToJson() const;
+  // The text Save() writes.
+  std::string Serialize() const;
+
+ private:
+  std::filesystem::path file_;
+  LogSink& log_;
+  std::map<std::string, Value, std::less<>> values_;
+  bool dirty_ = false;
+};
+
+// Writes bytes to path atomically and durably: temporary file, fsync, rename, fsync folder.
+// Returns an error text, or nothing on success.
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// $XDG_DATA_HOME/cargohaul, else ~/.local/share/cargohaul.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace testing_support {
+
+std::filesystem::path ContentDir() {
+  const char* dir = std::getenv("CARGOHAUL_CONTENT_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path(CARGOHAUL_TEST_CONTENT_DIR);
+}
+
+std::filesystem::path BinaryDir() {
+  const char* dir = std::getenv("CARGOHAUL_BINARY_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path(CARGOHAUL_TEST_BINARY_DIR);
+}
+
+TempDir::TempDir() {
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto candidate = std::filesystem::temp_directory_path() / ("cargohaul-test-" + std::to_string(rd()));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+EngineHarness::EngineHarness(std::filesystem::path content) : content_(std::move(content)) { Restart(); }
+
+void EngineHarness::Restart() {
+  if (engine_) engine_->Prefs().Save();
+  engine_.reset();
+  engine_ = std::make_unique<platform::Engine>(platform::EngineOptions{content_, data_.Path(), false});
+  engine_->Prefs().Load();
+}
+
+void EngineHarness::Frames(int count) {
+  for (int i = 0; i < count; ++i) engine_->Tick(kFrame);
+}
+
+void EngineHarness::Seconds(double seconds) {
+  Frames(static_cast<int>(seconds * 1e6 / kFrame + 0.5));
+}
+
+}  // namespace testing_support
