@@ -9,3 +9,8 @@ if(CARGOHAUL_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(cargohaul_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(CARGOHAUL_FUZZ)
+  # Instrument everything the fuzz targets link, so coverage guides them through our code.
+  target_compile_options(cargohaul_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(cargohaul_options INTERFACE -fsanitize=address,undefined)
+endif()
