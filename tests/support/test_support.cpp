@@ -53,7 +53,6 @@ void EngineHarness::Restart() {
   if (engine_) engine_->Prefs().Save();
   engine_.reset();
   engine_ = std::make_unique<platform::Engine>(platform::EngineOptions{content_, data_.Path(), false});
-  engine_->Prefs().Load();
 }
 
 void EngineHarness::Frames(int count) {

@@ -21,6 +21,9 @@ class Engine;
 class SceneObject;
 class PreferenceStore;
 class TimeState;
+namespace detail {
+class SceneReader;
+}
 
 class Component {
  public:
@@ -35,6 +38,8 @@ class Component {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  // Destroy() was called on it or its object; it runs no more hooks.
+  bool IsDestroyPending() const { return destroy_pending_; }
 
   const LifeToken& Life() const { return life_; }
 
@@ -82,9 +87,11 @@ class Component {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class detail::SceneReader;
 
   SceneObject* object_ = nullptr;
   std::uint64_t serial_ = 0;
+  int order_ = 0;  // ExecutionOrder(), cached when the engine registers it
   LifeToken life_;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -146,7 +146,6 @@ class Engine {
   void FreeDestroyed();
   void MarkDestroyed(SceneObject& object);
   void UnloadScene();
-  void FreeObject(std::unique_ptr<SceneObject> object);
 
   EngineOptions options_;
   LogSink log_;

@@ -14,6 +14,9 @@
 namespace platform {
 
 class Engine;
+namespace detail {
+class SceneReader;
+}
 
 class SceneObject {
  public:
@@ -126,6 +129,7 @@ class SceneObject {
 
  private:
   friend class Engine;
+  friend class detail::SceneReader;
   friend class Component;
 
   void RefreshActivation();
@@ -139,6 +143,7 @@ class SceneObject {
   bool active_in_hierarchy_ = false;  // set when the engine first activates the object
   bool destroy_pending_ = false;
   bool keep_across_loads_ = false;
+  bool in_world_ = false;  // adopted by the engine (not a staged scene being read)
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

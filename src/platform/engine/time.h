@@ -15,7 +15,10 @@ constexpr double MicrosToSeconds(Micros micros) { return static_cast<double>(mic
 class TimeState {
  public:
   // Scaled time: stands still while the time scale is 0.
-  float DeltaTime() const { return static_cast<float>(MicrosToSeconds(scaled_delta_)); }
+  // Inside FixedUpdate and physics steps this is the fixed step.
+  float DeltaTime() const {
+    return static_cast<float>(MicrosToSeconds(in_fixed_step_ ? fixed_step_ : scaled_delta_));
+  }
   double Time() const { return MicrosToSeconds(scaled_now_); }
   Micros ScaledNow() const { return scaled_now_; }
   // Real time: goes on whatever the time scale.
@@ -34,6 +37,8 @@ class TimeState {
 
   // Called by the frame loop only.
   void Advance(Micros real_delta);
+  void SetInFixedStep(bool in_step) { in_fixed_step_ = in_step; }
+  Micros ScaledDelta() const { return scaled_delta_; }
 
  private:
   Micros real_now_ = 0;
@@ -43,6 +48,7 @@ class TimeState {
   Micros fixed_step_ = 20000;  // 50 Hz
   float time_scale_ = 1.0f;
   std::int64_t frame_count_ = 0;
+  bool in_fixed_step_ = false;
 };
 
 // Where real time comes from: the wall clock when playing, a simulated one in headless runs.

@@ -1,0 +1,68 @@
+#include "platform/engine/field_codec.h"
+
+#include <limits>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/scene_object.h"
+
+namespace platform {
+
+std::string JsonTypeName(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+void ThrowExpected(std::string_view expected, const Json& got) {
+  std::string text = "expected ";
+  text += expected;
+  text += ", got " + JsonTypeName(got);
+  if (got.is_primitive() && !got.is_null()) text += " (" + got.dump() + ")";
+  throw FieldError(text);
+}
+
+void FieldCodec<int>::Read(const Json& j, const FieldContext&, int& out) {
+  if (!j.is_number_integer()) ThrowExpected("an integer", j);
+  const auto v = j.get<long long>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    throw FieldError("integer out of range: " + j.dump());
+  out = static_cast<int>(v);
+}
+
+SceneObject* ReadObjectPath(const Json& j, const FieldContext& context) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) ThrowExpected("an object path or null", j);
+  const auto path = j.get<std::string>();
+  SceneObject* object = context.ResolvePath(path);
+  if (!object) throw FieldError("no object at path " + path);
+  return object;
+}
+
+Json WriteObjectPath(const SceneObject* object) { return object ? Json(object->Path()) : Json(nullptr); }
+
+Component* ReadComponentPath(const Json& j, const FieldContext& context, const std::type_info& type,
+                             Component* (*cast)(SceneObject&)) {
+  SceneObject* object = ReadObjectPath(j, context);
+  if (!object) return nullptr;
+  Component* component = cast(*object);
+  if (!component) {
+    const auto* info = context.Registry().Find(std::type_index(type));
+    throw FieldError("object " + object->Path() + " has no " + (info ? info->Name() : std::string(type.name())) +
+                     " component");
+  }
+  return component;
+}
+
+Json WriteComponentPath(const Component* component) {
+  return component ? Json(component->Object().Path()) : Json(nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#include "platform/engine/preference_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/engine/log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kFormat = "cargohaul-prefs";
+constexpr int kVersion = 1;
+
+std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
+  return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Why the text is not a store file, or nothing when it is one.
+std::optional<std::string> Parse(const std::string& text, std::map<std::string, PreferenceStore::Value, std::less<>>& out) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return "not valid JSON";
+  if (!doc.is_object() || doc.value("format", "") != kFormat) return "not a preference file";
+  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() > kVersion)
+    return "unknown version";
+  if (!doc.contains("values") || !doc["values"].is_object()) return "no \"values\" object";
+  for (auto& [key, value] : doc["values"].items()) {
+    if (value.is_number_integer()) {
+      const auto v = value.get<long long>();
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return "value of " + key + " is out of range";
+      out[key] = static_cast<std::int32_t>(v);
+    } else if (value.is_string()) {
+      out[key] = value.get<std::string>();
+    } else {
+      return "value of " + key + " is neither an integer nor a string";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, LogSink& log) : file_(std::move(file)), log_(log) {}
+
+void PreferenceStore::Load() {
+  values_.clear();
+  dirty_ = false;
+  if (file_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(file_.string() + ".tmp", ec);  // left by a save that was cut short
+  if (!std::filesystem::exists(file_, ec)) return;
+
+  std::ifstream in(file_, std::ios::binary);
+  std::string problem;
+  if (!in) {
+    problem = ErrnoText("cannot read", file_);
+  } else {
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::map<std::string, Value, std::less<>> parsed;
+    if (auto why = Parse(ss.str(), parsed)) problem = *why;
+    else values_ = std::move(parsed);
+  }
+  if (problem.empty()) return;
+
+  // Never overwrite a damaged file silently: keep it for a look, start from defaults.
+  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+  auto aside = std::filesystem::path(file_.string() + ".damaged-" + std::to_string(stamp));
+  for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+    aside = file_.string() + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
+  std::filesystem::rename(file_, aside, ec);
+  log_.Error("preference file " + file_.string() + " is damaged (" + problem + "); " +
+             (ec ? "could not move it aside: " + ec.message() : "kept as " + aside.string()) +
+             "; starting from defaults");
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  auto* v = std::get_if<std::int32_t>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : fallback;
+}
+
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == Value(value)) return;
+  values_.insert_or_assign(std::string(key), value);
+  dirty_ = true;
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == Value(value)) return;
+  values_.insert_or_assign(std::string(key), std::move(value));
+  dirty_ = true;
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
+}
+
+void PreferenceStore::DeleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+}
+
+nlohmann::json PreferenceStore::ToJson() const {
+  nlohmann::json values = nlohmann::json::object();
+  for (auto& [key, value] : values_) std::visit([&](const auto& v) { values[key] = v; }, value);
+  return values;
+}
+
+std::string PreferenceStore::Serialize() const {
+  nlohmann::json doc{{"format", kFormat}, {"version", kVersion}, {"values", ToJson()}};
+  return doc.dump(2) + "\n";
+}
+
+bool PreferenceStore::Save() {
+  if (file_.empty() || !dirty_) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  if (auto error = WriteFileAtomically(file_, Serialize())) {
+    log_.Error("preferences not saved: " + *error);
+    return false;  // still dirty: the next Save tries again
+  }
+  dirty_ = false;
+  return true;
+}
+
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path temp = path.string() + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return ErrnoText("cannot create", temp);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      auto error = ErrnoText("cannot write", temp);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return error;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    auto error = ErrnoText("cannot sync", temp);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return error;
+  }
+  if (::close(fd) != 0) {
+    auto error = ErrnoText("cannot close", temp);
+    ::unlink(temp.c_str());
+    return error;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    auto error = ErrnoText("cannot replace", path);
+    ::unlink(temp.c_str());
+    return error;
+  }
+  // The rename itself is durable only once the folder is synced.
+  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "cargohaul";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/cargohaul";
+  return std::filesystem::current_path() / ".cargohaul-data";
+}
+
+}  // namespace platform

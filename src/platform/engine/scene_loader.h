@@ -1,0 +1,38 @@
+#pragma once
+// Reads scene files (content/scenes/<Name>.json) and prefab files into detached objects.
+//
+// A file is {"objects": [object, ...]}; an object is
+//   {"name": "Canvas", "tag": "Untagged", "active": true,
+//    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//    "components": [{"type": "UiButton", "enabled": true, "<field>": value, ...}],
+//    "children": [object, ...]}
+// Object references are absolute paths within the file ("/Canvas/PlayPanel"). Any fault is a
+// SceneError naming the file, the object path and the field; nothing is returned half-built.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The roots of a file, built but not yet in the world: no hook has run.
+std::vector<std::unique_ptr<SceneObject>> ReadSceneFile(Engine& engine, const std::filesystem::path& file);
+// The same from JSON text; source names it in errors.
+std::vector<std::unique_ptr<SceneObject>> ReadSceneJson(Engine& engine, const std::string& text,
+                                                        const std::string& source);
+
+// The loaded objects as JSON in the scene-file format (components with their fields).
+nlohmann::json DumpObjects(const Engine& engine);
+nlohmann::json DumpObject(const Engine& engine, const SceneObject& object);
+
+}  // namespace platform
