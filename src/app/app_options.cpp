@@ -1,0 +1,81 @@
+#include "app_options.h"
+
+#include <charconv>
+#include <cstring>
+
+const char* AppUsage() {
+  return R"(Usage: cargohaul [options]
+
+  --help               show this help and exit
+  --version            show the version and exit
+  --headless           run without a window, on the simulated clock
+  --script FILE        replay a script (docs/scripts.md); exit 0 if every expectation held
+  --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/cargohaul)
+  --content-dir DIR    read scenes and settings from DIR
+  --scene NAME         start in this scene instead of Loading (e.g. LookBook, ProvingGround)
+  --frames N           stop after N frames
+  --screenshot FILE    after the last frame, write the screen to FILE (PNG)
+  --set KEY=VALUE      override a build setting of content/settings.json
+  --log FILE           also append log lines to FILE
+  --verbose            print log lines to stderr
+)";
+}
+
+std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* flag) -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      (void)flag;
+      return std::string(argv[++i]);
+    };
+    auto need = [&](const char* flag, std::string& into) -> std::optional<std::string> {
+      auto v = value(flag);
+      if (!v) return std::string(flag) + " needs a value";
+      into = *v;
+      return std::nullopt;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--verbose") {
+      out.verbose = true;
+    } else if (arg == "--script") {
+      if (auto e = need("--script", text)) return e;
+      out.script = text;
+    } else if (arg == "--data-dir") {
+      if (auto e = need("--data-dir", text)) return e;
+      out.data_dir = text;
+    } else if (arg == "--content-dir") {
+      if (auto e = need("--content-dir", text)) return e;
+      out.content_dir = text;
+    } else if (arg == "--scene") {
+      if (auto e = need("--scene", text)) return e;
+      out.scene = text;
+    } else if (arg == "--screenshot") {
+      if (auto e = need("--screenshot", text)) return e;
+      out.screenshot = text;
+    } else if (arg == "--log") {
+      if (auto e = need("--log", text)) return e;
+      out.log_file = text;
+    } else if (arg == "--frames") {
+      if (auto e = need("--frames", text)) return e;
+      long long n = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (ec != std::errc() || end != text.data() + text.size() || n < 0) return "--frames needs a frame count";
+      out.frames = n;
+    } else if (arg == "--set") {
+      if (auto e = need("--set", text)) return e;
+      const auto eq = text.find('=');
+      if (eq == std::string::npos || eq == 0) return "--set needs KEY=VALUE";
+      out.settings.emplace_back(text.substr(0, eq), text.substr(eq + 1));
+    } else {
+      return "unknown option " + arg;
+    }
+  }
+  return std::nullopt;
+}

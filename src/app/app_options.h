@@ -1,0 +1,26 @@
+#pragma once
+// The command line of cargohaul.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct AppOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<std::string> script;
+  std::filesystem::path data_dir;     // empty: the XDG default
+  std::filesystem::path content_dir;  // empty: found next to the source tree or the working folder
+  std::string scene = "Loading";
+  std::optional<long long> frames;    // stop after this many frames
+  std::optional<std::string> screenshot;
+  std::optional<std::string> log_file;
+  bool verbose = false;  // echo log lines to stderr
+  std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+};
+
+// Parses argv; returns an error text on a bad command line.
+std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& out);
+const char* AppUsage();
