@@ -88,7 +88,7 @@ void RoutineScheduler::ResumeDue(const TimeState& time) {
   for (std::size_t i = 0; i < count; ++i) {
     Entry& e = *entries_[i];
     if (e.stopped || e.done) continue;
-    if (e.owner_alive.expired()) {
+    if (e.owner_alive.expired() || e.owner->IsDestroyPending()) {
       e.stopped = true;
       continue;
     }

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number of seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+build=build-fuzz
+if ! ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
+  echo "fuzz: no fuzz targets"
+  exit 0
+fi
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCARGOHAUL_FUZZ=ON -DCARGOHAUL_TESTS=OFF -DCARGOHAUL_BENCH=OFF >/dev/null
+targets=()
+for src in fuzz/*_fuzz.cpp; do
+  name=$(basename "$src" _fuzz.cpp)
+  targets+=("fuzz_$name")
+done
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+for target in "${targets[@]}"; do
+  name=${target#fuzz_}
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
+  echo "fuzz: $target for ${seconds}s"
+  "$build/$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>"$build/$target.log" \
+    || { tail -40 "$build/$target.log"; exit 1; }
+done
+echo "fuzz: ${#targets[@]} targets ran clean"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
+# then runs each fuzz target briefly. Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+build=build-test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCARGOHAUL_SANITIZE=ON -DCARGOHAUL_WERROR=ON -DCARGOHAUL_TESTS=ON -DCARGOHAUL_BENCH=ON
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Rendering tests draw with Mesa's software renderer and need no display.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+# Tests that need a real X window run under one Xvfb server for the whole run.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+else
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+fi
+
+./scripts/fuzz.sh 20
