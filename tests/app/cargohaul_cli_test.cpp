@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+#include "support/test_support.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+// Runs the game headless with arguments (already quoted for the shell) and collects stdout and stderr.
+RunResult RunGame(const std::string& args) {
+  const std::string command =
+      std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ") + CARGOHAUL_EXECUTABLE + " " + args + " 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  std::string output;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+}  // namespace
+
+TEST(Cli, FirstAndSecondStartOnAnEmptyDataFolder) {
+  TempDir data;
+  TempDir scripts;
+  WriteFile(scripts.Path() / "first.script", "wait 1\nexpect-key Curreny 100\nexpect-key GameStartCount 1\n");
+  WriteFile(scripts.Path() / "second.script", "wait 1\nexpect-key GameStartCount 2\nexpect-key Curreny 100\n");
+  const std::string common = " --headless --data-dir " + data.Path().string() + " --script ";
+
+  RunResult first = RunGame(common + (scripts.Path() / "first.script").string());
+  EXPECT_EQ(first.status, 0) << first.output;
+  RunResult second = RunGame(common + (scripts.Path() / "second.script").string());
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(ReadFile(data.Path() / "prefs.json").find("\"GameStartCount\": 2"), std::string::npos)
+      << "the orderly exit saved the start counter";
+}
+
+TEST(Cli, AFailingExpectationExitsOneAndNamesTheLine) {
+  TempDir data;
+  TempDir scripts;
+  const auto script = scripts.Path() / "fail.script";
+  WriteFile(script, "wait 0.2\nexpect-key Curreny 100\nexpect-key Curreny 5\n");
+  RunResult run = RunGame("--headless --data-dir " + data.Path().string() + " --script " + script.string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find(script.string() + ":3: expect-key: Curreny is 100, expected 5"), std::string::npos)
+      << run.output;
+}
+
+TEST(Cli, BadCommandLinesAndHelp) {
+  EXPECT_EQ(RunGame("--frobnicate").status, 2);
+  EXPECT_EQ(RunGame("--frames").status, 2);
+  RunResult help = RunGame("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+  RunResult version = RunGame("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("cargohaul ", 0), 0u);
+}
+
+TEST(Cli, AFaultySceneFailsLoudly) {
+  TempDir data;
+  TempDir content;
+  WriteFile(content.Path() / "scenes/Loading.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  RunResult run = RunGame("--headless --frames 2 --data-dir " + data.Path().string() + " --content-dir " +
+                      content.Path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Loading.json: /X: unknown component type 'Nope'"), std::string::npos) << run.output;
+}
+
+TEST(Cli, DamagedStoreStartsFromDefaultsAndKeepsTheFile) {
+  TempDir data;
+  WriteFile(data.Path() / "prefs.json", "{ torn");
+  TempDir scripts;
+  WriteFile(scripts.Path() / "s.script", "wait 0.2\nexpect-key Curreny 100\nexpect-key GameStartCount 1\n");
+  RunResult run = RunGame("--headless --data-dir " + data.Path().string() + " --script " + (scripts.Path() / "s.script").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  bool kept = false;
+  for (auto& entry : std::filesystem::directory_iterator(data.Path()))
+    kept |= entry.path().filename().string().starts_with("prefs.json.damaged-");
+  EXPECT_TRUE(kept);
+}
