@@ -1,0 +1,544 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/configurable_joint.h"
+#include "platform/physics/internal/bullet_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace platform {
+
+using namespace physics_internal;
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<WorldImpl>(engine)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components may outlive the world: cut their links so they do not call back.
+  for (auto& [id, rec] : impl_->colliders) {
+    rec->collider->world_ = nullptr;
+    rec->collider->rec_ = nullptr;
+  }
+  for (auto& [id, rec] : impl_->bodies) {
+    rec->body->world_ = nullptr;
+    rec->body->rec_ = nullptr;
+  }
+  for (auto& [id, rec] : impl_->joints) {
+    rec->joint->world_ = nullptr;
+    rec->joint->rec_ = nullptr;
+  }
+}
+
+void PhysicsWorld::PhysicsStep(Engine&, float stepSeconds) { impl_->Step(stepSeconds); }
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                const RaycastQuery& query) {
+  const float length = glm::length(direction);
+  if (length <= 0.0f || maxDistance <= 0.0f) return std::nullopt;
+  impl_->Sync();
+  const Vec3 to = origin + direction / length * maxDistance;
+  const btCollisionObject* ignore = query.ignore ? impl_->BulletBody(*query.ignore) : nullptr;
+  const int mask = query.hitTriggers ? (kMaskSolid | kGroupTrigger) : kMaskSolid;
+  auto hit = impl_->CastRay(ToBt(origin), ToBt(to), mask, ignore);
+  if (!hit) return std::nullopt;
+  RaycastHit out;
+  Collider* collider = impl_->ColliderOf(hit->object, hit->childIndex);
+  out.collider = collider;
+  if (collider) {
+    out.object = &collider->Object();
+    out.body = collider->AttachedRigidBody();
+  }
+  out.point = FromBt(hit->point);
+  out.normal = FromBt(hit->normal);
+  out.distance = hit->fraction * maxDistance;
+  return out;
+}
+
+Vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+  impl_->world.setGravity(ToBt(g));
+  for (auto& [id, rec] : impl_->bodies) rec->settingsDirty = true;
+}
+
+std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+
+PhysicsWorld& InstallPhysics(Engine& engine) {
+  if (auto* world = engine.GetSystem<PhysicsWorld>()) return *world;
+  return engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+}
+
+PhysicsWorld& RequirePhysics(Engine& engine, const char* who) {
+  if (auto* world = engine.GetSystem<PhysicsWorld>()) return *world;
+  throw std::logic_error(std::string(who) + " needs the physics world: call platform::InstallPhysics(engine) first");
+}
+
+namespace physics_internal {
+
+std::uint64_t ChainHash(const SceneObject& object) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    h = (h ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
+    h = (h ^ o->TransformVersion()) * 1099511628211ull;
+  }
+  return h;
+}
+
+WorldImpl::WorldImpl(Engine& e) : engine(e) {
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  world.setGravity(btVector3(0, -9.81f, 0));
+}
+
+WorldImpl::~WorldImpl() {
+  for (auto& [id, j] : joints)
+    if (j->constraint) world.removeConstraint(j->constraint.get());
+  for (auto& [id, b] : bodies)
+    if (b->inWorld) world.removeRigidBody(b->rb.get());
+  for (auto& [id, c] : colliders)
+    if (c->inWorld) world.removeCollisionObject(c->object.get());
+}
+
+ColliderRec& WorldImpl::AddCollider(Collider& collider) {
+  auto rec = std::make_unique<ColliderRec>();
+  rec->id = nextId++;
+  rec->role = collider.IsTrigger() ? Role::Trigger : Role::Static;
+  rec->collider = &collider;
+  auto& ref = *rec;
+  colliders.emplace(ref.id, std::move(rec));
+  structureDirty = true;
+  return ref;
+}
+
+BodyRec& WorldImpl::AddBody(RigidBody& body) {
+  auto rec = std::make_unique<BodyRec>();
+  rec->id = nextId++;
+  rec->role = Role::Body;
+  rec->body = &body;
+  auto& ref = *rec;
+  bodies.emplace(ref.id, std::move(rec));
+  structureDirty = true;
+  depthDirty = true;
+  return ref;
+}
+
+JointRec& WorldImpl::AddJoint(ConfigurableJoint& joint) {
+  auto rec = std::make_unique<JointRec>();
+  rec->joint = &joint;
+  auto& ref = *rec;
+  joints.emplace(nextId++, std::move(rec));
+  return ref;
+}
+
+void WorldImpl::RemoveCollider(ColliderRec& rec) {
+  if (rec.owner) rec.owner->rebuild = true;
+  if (rec.inWorld) world.removeCollisionObject(rec.object.get());
+  rec.inWorld = false;
+  ForgetParticipant(rec.id, rec.role == Role::Trigger);
+  // The compound still points at this shape until its body is rebuilt: rebuild now.
+  if (rec.owner) {
+    auto& children = rec.owner->colliders;
+    children.erase(std::remove(children.begin(), children.end(), &rec), children.end());
+    RebuildBody(*rec.owner);
+  }
+  colliders.erase(rec.id);
+}
+
+void WorldImpl::RemoveBody(BodyRec& rec) {
+  for (auto* listener : std::vector<StepListener*>(listeners)) listener->BodyLost(*rec.body);
+  for (auto& [id, j] : joints)
+    if (j->constraint && (j->builtA == rec.rb.get() || j->builtB == rec.rb.get())) {
+      world.removeConstraint(j->constraint.get());
+      j->constraint.reset();
+      j->builtA = j->builtB = nullptr;
+      j->reconnect = true;
+    }
+  if (rec.inWorld) world.removeRigidBody(rec.rb.get());
+  for (auto& [id, c] : colliders)
+    if (c->owner == &rec) {
+      c->owner = nullptr;
+      c->resolveDirty = true;
+    }
+  ForgetParticipant(rec.id, false);
+  std::erase(bodiesByDepth, &rec);
+  bodies.erase(rec.id);
+  structureDirty = true;
+}
+
+void WorldImpl::RemoveJoint(JointRec& rec) {
+  if (rec.constraint) world.removeConstraint(rec.constraint.get());
+  for (auto it = joints.begin(); it != joints.end(); ++it)
+    if (it->second.get() == &rec) {
+      joints.erase(it);
+      break;
+    }
+}
+
+void WorldImpl::AddListener(StepListener* listener) { listeners.push_back(listener); }
+void WorldImpl::RemoveListener(StepListener* listener) { std::erase(listeners, listener); }
+
+btRigidBody* WorldImpl::BulletBody(const RigidBody& body) const {
+  return body.rec_ && body.rec_->inWorld ? body.rec_->rb.get() : nullptr;
+}
+
+btTransform WorldImpl::BodyFrame(const RigidBody& body) const {
+  const SceneObject& o = body.Object();
+  const Quat r = o.WorldRotation();
+  return MakeTransform(r, o.WorldPosition() + r * (body.CenterOfMass() * o.WorldScale()));
+}
+
+// ---- Sync: scene → Bullet ----
+
+void WorldImpl::Sync() {
+  ResolveColliders();
+  for (auto& [id, b] : bodies) {
+    if (b->rebuild) RebuildBody(*b);
+    if (b->settingsDirty) ApplyBodySettings(*b);
+    SyncBodyTransform(*b);
+  }
+  if (depthDirty) {
+    bodiesByDepth.clear();
+    for (auto& [id, b] : bodies) bodiesByDepth.push_back(b.get());
+    std::stable_sort(bodiesByDepth.begin(), bodiesByDepth.end(),
+                     [](const BodyRec* a, const BodyRec* b) { return a->depth < b->depth; });
+    depthDirty = false;
+  }
+  SyncJoints();
+  structureDirty = false;
+}
+
+void WorldImpl::ResolveColliders() {
+  for (auto& [id, recPtr] : colliders) {
+    ColliderRec& rec = *recPtr;
+    Collider& c = *rec.collider;
+    const std::uint64_t chain = ChainHash(c.Object());
+    const bool moved = chain != rec.chain;
+    if (moved || rec.resolveDirty || structureDirty) {
+      BodyRec* owner = nullptr;
+      for (SceneObject* o = &c.Object(); o && !owner; o = o->Parent())
+        if (auto* rb = o->GetComponent<RigidBody>(); rb && rb->rec_) owner = rb->rec_;
+      const Role role = c.IsTrigger() ? Role::Trigger : (owner ? Role::Body : Role::Static);
+      if (owner != rec.owner || role != rec.role) {
+        if (rec.owner) rec.owner->rebuild = true;
+        if (owner && role != Role::Trigger) owner->rebuild = true;
+        if (rec.inWorld && (role == Role::Body || role != rec.role)) {
+          world.removeCollisionObject(rec.object.get());
+          rec.inWorld = false;
+          ForgetParticipant(rec.id, rec.role == Role::Trigger);
+        }
+        if (role != rec.role) rec.object.reset();
+        rec.owner = owner;
+        rec.role = role;
+      }
+      const Vec3 scale = glm::abs(c.Object().WorldScale());
+      if (scale != rec.builtScale) rec.shapeDirty = true;
+      if (rec.shapeDirty) {
+        BuildShape(rec);
+        if (rec.owner && rec.role == Role::Body) rec.owner->rebuild = true;
+      }
+      if (rec.role == Role::Body) {
+        if (moved && !rec.owner->rebuild && rec.childIndex >= 0 && rec.owner->compound) {
+          // A collider moved within its body: refresh its place in the compound.
+          const btTransform local = BodyFrame(*rec.owner->body).inverse() *
+                                    MakeTransform(c.Object().WorldRotation(), c.Object().WorldPosition()) *
+                                    rec.shapeOffset;
+          const btTransform& was = rec.owner->compound->getChildTransform(rec.childIndex);
+          if ((local.getOrigin() - was.getOrigin()).length2() > 1e-10f ||
+              std::abs(local.getRotation().dot(was.getRotation())) < 1.0f - 1e-7f)
+            rec.owner->rebuild = true;
+        }
+      } else {
+        PlaceLooseCollider(rec);
+      }
+      rec.chain = chain;
+      rec.resolveDirty = false;
+    } else if (rec.role == Role::Trigger && rec.owner && rec.inWorld) {
+      rec.object->setWorldTransform(MakeTransform(c.Object().WorldRotation(), c.Object().WorldPosition()) *
+                                    rec.shapeOffset);
+    }
+  }
+}
+
+void WorldImpl::BuildShape(ColliderRec& rec) {
+  Collider& c = *rec.collider;
+  const ShapeDesc d = c.Shape();
+  const Vec3 s = glm::abs(c.Object().WorldScale());
+  rec.builtScale = s;
+  rec.shapeDirty = false;
+  rec.shape.reset();
+  rec.inner.reset();
+  rec.mesh.reset();
+  rec.heightData.clear();
+  rec.shapeOffset = btTransform(btQuaternion::getIdentity(), ToBt(c.Center() * s));
+  auto fail = [&](const std::string& what) {
+    engine.Log().Error(c.Object().Path() + ": " + what);
+  };
+  const int a = static_cast<int>(d.axis);
+  auto across = [&](float x, float y, float z) {
+    const float v[3] = {x, y, z};
+    return std::max(v[(a + 1) % 3], v[(a + 2) % 3]);
+  };
+  switch (d.kind) {
+    case ShapeDesc::Kind::Box: {
+      const Vec3 half = glm::max(d.size * s * 0.5f, Vec3(0.001f));
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      box->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
+      rec.shape = std::move(box);
+      break;
+    }
+    case ShapeDesc::Kind::Sphere:
+      rec.shape = std::make_unique<btSphereShape>(std::max(0.001f, d.radius * std::max({s.x, s.y, s.z})));
+      break;
+    case ShapeDesc::Kind::Capsule: {
+      const float r = std::max(0.001f, d.radius * across(s.x, s.y, s.z));
+      const float h = std::max(0.0f, d.height * s[a] - 2.0f * r);
+      if (d.axis == Axis::X) rec.shape = std::make_unique<btCapsuleShapeX>(r, h);
+      else if (d.axis == Axis::Y) rec.shape = std::make_unique<btCapsuleShape>(r, h);
+      else rec.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+      break;
+    }
+    case ShapeDesc::Kind::Cylinder: {
+      const float r = std::max(0.001f, d.radius * across(s.x, s.y, s.z));
+      const float h = std::max(0.001f, d.height * s[a] * 0.5f);
+      if (d.axis == Axis::X) rec.shape = std::make_unique<btCylinderShapeX>(btVector3(h, r, r));
+      else if (d.axis == Axis::Y) rec.shape = std::make_unique<btCylinderShape>(btVector3(r, h, r));
+      else rec.shape = std::make_unique<btCylinderShapeZ>(btVector3(r, r, h));
+      break;
+    }
+    case ShapeDesc::Kind::HeightField: {
+      if (rec.owner && !c.IsTrigger()) return fail("a terrain collider cannot be part of a moving body");
+      const std::size_t expected = static_cast<std::size_t>(std::max(d.samplesX, 0)) * std::max(d.samplesZ, 0);
+      if (d.samplesX < 2 || d.samplesZ < 2 || !d.heights || d.heights->size() != expected)
+        return fail("terrain needs at least 2x2 samples and samplesX*samplesZ heights (" + std::to_string(expected) +
+                    " expected, " + std::to_string(d.heights ? d.heights->size() : 0) + " given)");
+      const float heightScale = d.size.y * s.y;
+      float lo = 0.0f, hi = 0.0f;
+      rec.heightData.reserve(expected);
+      for (float h : *d.heights) {
+        rec.heightData.push_back(h * heightScale);
+        lo = std::min(lo, h * heightScale);
+        hi = std::max(hi, h * heightScale);
+      }
+      auto field = std::make_unique<btHeightfieldTerrainShape>(d.samplesX, d.samplesZ, rec.heightData.data(), 1.0f,
+                                                               lo, hi, 1, PHY_FLOAT, false);
+      const float sx = d.size.x * s.x, sz = d.size.z * s.z;
+      field->setLocalScaling(btVector3(sx / (d.samplesX - 1), 1.0f, sz / (d.samplesZ - 1)));
+      rec.shape = std::move(field);
+      // Bullet centres the field on its bounds; ours starts at the object's corner.
+      rec.shapeOffset.setOrigin(rec.shapeOffset.getOrigin() + btVector3(sx * 0.5f, (lo + hi) * 0.5f, sz * 0.5f));
+      break;
+    }
+    case ShapeDesc::Kind::Mesh: {
+      if (rec.owner && !c.IsTrigger()) return fail("a mesh collider cannot be part of a moving body");
+      if (!d.vertices || !d.indices || d.indices->empty() || d.indices->size() % 3 != 0)
+        return fail("mesh needs vertices and a multiple of three indices");
+      auto mesh = std::make_unique<btTriangleMesh>();
+      const auto& v = *d.vertices;
+      const auto& idx = *d.indices;
+      for (std::size_t i = 0; i < idx.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k)
+          if (idx[i + k] < 0 || static_cast<std::size_t>(idx[i + k]) >= v.size())
+            return fail("mesh index " + std::to_string(idx[i + k]) + " is outside its " + std::to_string(v.size()) +
+                        " vertices");
+        mesh->addTriangle(ToBt(v[idx[i]] * s), ToBt(v[idx[i + 1]] * s), ToBt(v[idx[i + 2]] * s));
+      }
+      rec.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+      rec.mesh = std::move(mesh);
+      break;
+    }
+  }
+}
+
+void WorldImpl::PlaceLooseCollider(ColliderRec& rec) {
+  SceneObject& o = rec.collider->Object();
+  if (!rec.shape) {
+    if (rec.inWorld) world.removeCollisionObject(rec.object.get());
+    rec.inWorld = false;
+    return;
+  }
+  const bool trigger = rec.role == Role::Trigger;
+  if (!rec.object) {
+    if (trigger) {
+      rec.object = std::make_unique<btPairCachingGhostObject>();
+      rec.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      rec.object->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      rec.object = std::make_unique<btCollisionObject>();
+      rec.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    }
+    rec.object->setUserPointer(static_cast<Participant*>(&rec));
+  }
+  if (rec.inWorld && rec.object->getCollisionShape() != rec.shape.get()) {
+    world.removeCollisionObject(rec.object.get());
+    rec.inWorld = false;
+  }
+  rec.object->setCollisionShape(rec.shape.get());
+  rec.object->setFriction(rec.collider->Friction());
+  rec.object->setRestitution(rec.collider->Restitution());
+  rec.object->setWorldTransform(MakeTransform(o.WorldRotation(), o.WorldPosition()) * rec.shapeOffset);
+  if (!rec.inWorld) {
+    world.addCollisionObject(rec.object.get(), trigger ? kGroupTrigger : kGroupStatic,
+                             trigger ? kMaskTrigger : kMaskStatic);
+    rec.inWorld = true;
+  } else {
+    world.updateSingleAabb(rec.object.get());
+  }
+}
+
+void WorldImpl::RebuildBody(BodyRec& b) {
+  RigidBody& body = *b.body;
+  b.rebuild = false;
+  Vec3 velocity = body.pendingVelocity_, angular = body.pendingAngularVelocity_;
+  if (b.rb) {
+    velocity = FromBt(b.rb->getLinearVelocity());
+    angular = FromBt(b.rb->getAngularVelocity());
+  }
+  if (b.inWorld) world.removeRigidBody(b.rb.get());
+  b.inWorld = false;
+
+  const btTransform frame = BodyFrame(body);
+  const btTransform toBody = frame.inverse();
+  auto compound = std::make_unique<btCompoundShape>();
+  b.colliders.clear();
+  for (auto& [id, c] : colliders) {
+    if (c->owner != &b || c->role != Role::Body) continue;
+    c->childIndex = -1;
+    if (!c->shape) continue;
+    const SceneObject& o = c->collider->Object();
+    compound->addChildShape(toBody * MakeTransform(o.WorldRotation(), o.WorldPosition()) * c->shapeOffset,
+                            c->shape.get());
+    c->childIndex = static_cast<int>(b.colliders.size());
+    b.colliders.push_back(c.get());
+  }
+  btCollisionShape* shape = compound.get();
+  if (b.colliders.empty()) {
+    if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+    shape = b.empty.get();
+  }
+  const bool kinematic = body.IsKinematic();
+  const btScalar mass = kinematic ? 0.0f : std::max(body.Mass(), 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (!kinematic) {
+    if (b.colliders.empty()) inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);
+    else compound->calculateLocalInertia(mass, inertia);
+  }
+  if (!b.rb) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb->setUserPointer(static_cast<Participant*>(&b));
+  } else {
+    b.rb->setCollisionShape(shape);
+    b.rb->setMassProps(mass, inertia);
+    b.rb->updateInertiaTensor();
+  }
+  b.compound = std::move(compound);  // the old compound goes only after the body lets go of it
+  int flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.rb->setCollisionFlags(flags);
+  b.rb->setActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  b.rb->setDeactivationTime(0);
+  b.rb->setWorldTransform(frame);
+  b.rb->setInterpolationWorldTransform(frame);
+  if (!b.colliders.empty()) {
+    b.rb->setFriction(b.colliders.front()->collider->Friction());
+    b.rb->setRestitution(b.colliders.front()->collider->Restitution());
+  }
+  world.addRigidBody(b.rb.get(), kinematic ? kGroupKinematic : kGroupDynamic, kinematic ? kMaskKinematic : kMaskDynamic);
+  b.inWorld = true;
+  if (!kinematic) {
+    b.rb->setLinearVelocity(ToBt(velocity));
+    b.rb->setAngularVelocity(ToBt(angular));
+  }
+  b.settingsDirty = true;
+  b.chain = ChainHash(body.Object());
+  depthDirty = true;
+}
+
+void WorldImpl::ApplyBodySettings(BodyRec& b) {
+  b.settingsDirty = false;
+  if (!b.rb) return;
+  RigidBody& body = *b.body;
+  btRigidBody& rb = *b.rb;
+  if (body.IsKinematic() != rb.isKinematicObject()) {
+    b.rebuild = true;
+    RebuildBody(b);
+    return;
+  }
+  rb.setDamping(1.0f - std::exp(-std::max(body.Drag(), 0.0f)), 1.0f - std::exp(-std::max(body.AngularDrag(), 0.0f)));
+  const BodyConstraints k = body.Constraints();
+  const btVector3 linear(k.Has(BodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                         k.Has(BodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                         k.Has(BodyConstraints::FreezePositionZ) ? 0.0f : 1.0f);
+  const btVector3 angular(k.Has(BodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+                          k.Has(BodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+                          k.Has(BodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f);
+  rb.setLinearFactor(linear);
+  rb.setAngularFactor(angular);
+  rb.setLinearVelocity(rb.getLinearVelocity() * linear);
+  rb.setAngularVelocity(rb.getAngularVelocity() * angular);
+  if (body.UseGravity()) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(world.getGravity());
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  if (!body.IsKinematic()) rb.activate(true);
+}
+
+void WorldImpl::SyncBodyTransform(BodyRec& b) {
+  if (!b.rb) return;
+  const SceneObject& o = b.body->Object();
+  const std::uint64_t chain = ChainHash(o);
+  if (b.rb->isKinematicObject()) {
+    b.rb->setWorldTransform(BodyFrame(*b.body));
+  } else if (chain != b.chain) {
+    // Moved by hand (or with a parent): teleport, keeping the velocity.
+    const btTransform frame = BodyFrame(*b.body);
+    b.rb->setWorldTransform(frame);
+    b.rb->setInterpolationWorldTransform(frame);
+    b.rb->activate(true);
+    world.updateSingleAabb(b.rb.get());
+  }
+  if (chain != b.chain) {
+    int depth = 0;
+    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) ++depth;
+    if (depth != b.depth) depthDirty = true;
+    b.depth = depth;
+  }
+  b.chain = chain;
+}
+
+// ---- Step ----
+
+void WorldImpl::Step(float seconds) {
+  Sync();
+  ++steps;
+  for (auto* listener : std::vector<StepListener*>(listeners)) listener->BeforePhysicsStep(seconds);
+  world.stepSimulation(seconds, 0, seconds);
+  WriteBack();
+  for (auto* listener : std::vector<StepListener*>(listeners)) listener->AfterPhysicsStep(seconds);
+  GatherContacts();
+  SendEvents();
+}
+
+void WorldImpl::WriteBack() {
+  for (BodyRec* b : bodiesByDepth) {
+    if (!b->inWorld || b->rb->isKinematicObject() || !b->rb->isActive()) continue;
+    SceneObject& o = b->body->Object();
+    const btTransform& t = b->rb->getWorldTransform();
+    const Quat r = FromBt(t.getRotation());
+    o.SetWorldRotation(r);
+    o.SetWorldPosition(FromBt(t.getOrigin()) - r * (b->body->CenterOfMass() * o.WorldScale()));
+  }
+  // Our own writes are not moves by hand.
+  for (BodyRec* b : bodiesByDepth) b->chain = ChainHash(b->body->Object());
+  for (auto& [id, c] : colliders)
+    if (c->owner) c->chain = ChainHash(c->collider->Object());
+}
+
+}  // namespace physics_internal
+}  // namespace platform
