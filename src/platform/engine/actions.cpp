@@ -36,7 +36,8 @@ void ActionList::Invoke(Engine& engine, float value) const {
     const MethodInfo* method = type->FindMethod(action.method);
     if (!method) continue;
     for (auto& c : target->Components()) {
-      if (std::type_index(typeid(*c)) != type->Type() || c->IsDestroyPending()) continue;
+      const Component& component = *c;
+      if (std::type_index(typeid(component)) != type->Type() || c->IsDestroyPending()) continue;
       method->call(*c, action.dynamic ? ActionArg(value) : action.arg);
       break;
     }
@@ -72,8 +73,21 @@ void FieldCodec<ActionList>::Read(const Json& j, const FieldContext& context, Ac
     if (a.contains("arg")) {
       const Json& arg = a["arg"];
       if (arg.is_boolean()) action.arg = arg.get<bool>();
-      else if (arg.is_number_integer()) action.arg = arg.get<int>();
-      else if (arg.is_number()) action.arg = arg.get<float>();
+      else if (arg.is_number_integer()) {
+        int value = 0;
+        try {
+          FieldCodec<int>::Read(arg, context, value);
+        } catch (const FieldError& e) {
+          throw FieldError(where + "arg: " + e.what());
+        }
+        action.arg = value;
+      } else if (arg.is_number()) {
+        try {
+          action.arg = ReadFloat(arg);
+        } catch (const FieldError& e) {
+          throw FieldError(where + "arg: " + e.what());
+        }
+      }
       else if (arg.is_string()) action.arg = arg.get<std::string>();
       else throw FieldError(where + "arg must be a boolean, number or string");
     }
@@ -89,7 +103,7 @@ void FieldCodec<ActionList>::Read(const Json& j, const FieldContext& context, Ac
       if (!method) throw FieldError(where + action.component + " has no action method " + action.method);
       bool found = false;
       for (auto& c : action.target->Components())
-        if (std::type_index(typeid(*c)) == type->Type()) found = true;
+        if (const Component& component = *c; std::type_index(typeid(component)) == type->Type()) found = true;
       if (!found) throw FieldError(where + "object " + action.target->Path() + " has no " + action.component + " component");
       wanted = method->arg;
     }

@@ -37,6 +37,14 @@ void FieldCodec<int>::Read(const Json& j, const FieldContext&, int& out) {
   out = static_cast<int>(v);
 }
 
+float ReadFloat(const Json& j) {
+  if (!j.is_number()) ThrowExpected("a number", j);
+  const double v = j.get<double>();
+  if (!(v >= -std::numeric_limits<float>::max() && v <= std::numeric_limits<float>::max()))
+    throw FieldError("number out of range: " + j.dump());
+  return static_cast<float>(v);
+}
+
 SceneObject* ReadObjectPath(const Json& j, const FieldContext& context) {
   if (j.is_null()) return nullptr;
   if (!j.is_string()) ThrowExpected("an object path or null", j);

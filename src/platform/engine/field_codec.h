@@ -45,6 +45,8 @@ struct FieldCodec;
 
 std::string JsonTypeName(const Json& value);
 [[noreturn]] void ThrowExpected(std::string_view expected, const Json& got);
+// A number that fits a float.
+float ReadFloat(const Json& j);
 
 template <>
 struct FieldCodec<bool> {
@@ -63,10 +65,7 @@ struct FieldCodec<int> {
 
 template <>
 struct FieldCodec<float> {
-  static void Read(const Json& j, const FieldContext&, float& out) {
-    if (!j.is_number()) ThrowExpected("a number", j);
-    out = j.get<float>();
-  }
+  static void Read(const Json& j, const FieldContext&, float& out) { out = ReadFloat(j); }
   static Json Write(float v) { return v; }
 };
 
@@ -91,10 +90,7 @@ struct FieldCodec<std::string> {
 template <int N>
 void ReadFloats(const Json& j, float* out) {
   if (!j.is_array() || j.size() != N) ThrowExpected("a list of " + std::to_string(N) + " numbers", j);
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) ThrowExpected("a list of " + std::to_string(N) + " numbers", j);
-    out[i] = j[i].get<float>();
-  }
+  for (int i = 0; i < N; ++i) out[i] = ReadFloat(j[i]);
 }
 
 template <>

@@ -65,9 +65,7 @@ void PreferenceStore::Load() {
   } else {
     std::stringstream ss;
     ss << in.rdbuf();
-    std::map<std::string, Value, std::less<>> parsed;
-    if (auto why = Parse(ss.str(), parsed)) problem = *why;
-    else values_ = std::move(parsed);
+    if (auto why = LoadText(ss.str())) problem = *why;
   }
   if (problem.empty()) return;
 
@@ -81,6 +79,14 @@ void PreferenceStore::Load() {
   log_.Error("preference file " + file_.string() + " is damaged (" + problem + "); " +
              (ec ? "could not move it aside: " + ec.message() : "kept as " + aside.string()) +
              "; starting from defaults");
+}
+
+std::optional<std::string> PreferenceStore::LoadText(const std::string& text) {
+  std::map<std::string, Value, std::less<>> parsed;
+  if (auto why = Parse(text, parsed)) return why;
+  values_ = std::move(parsed);
+  dirty_ = false;
+  return std::nullopt;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -128,7 +134,7 @@ void PreferenceStore::DeleteAll() {
 
 nlohmann::json PreferenceStore::ToJson() const {
   nlohmann::json values = nlohmann::json::object();
-  for (auto& [key, value] : values_) std::visit([&](const auto& v) { values[key] = v; }, value);
+  for (auto& entry : values_) std::visit([&](const auto& v) { values[entry.first] = v; }, entry.second);
   return values;
 }
 

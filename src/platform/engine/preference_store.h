@@ -26,6 +26,8 @@ class PreferenceStore {
 
   // Reads the file; a missing file is an empty store, a damaged one is kept aside.
   void Load();
+  // Takes the values of a file's text. On a fault returns why and leaves the store as it was.
+  std::optional<std::string> LoadText(const std::string& text);
 
   bool HasKey(std::string_view key) const;
   // The stored int, or fallback when the key is absent or holds a string.

@@ -143,7 +143,7 @@ std::vector<std::unique_ptr<SceneObject>> ReadSceneJson(Engine& engine, const st
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse errors, and numbers too large to hold
     throw SceneError(source + ": malformed JSON: " + e.what());
   }
   return detail::SceneReader(engine, source).Read(doc);
@@ -164,8 +164,9 @@ Json DumpObject(const Engine& engine, const SceneObject& object) {
   out["position"] = Json::array({p.x, p.y, p.z});
   Json components = Json::array();
   for (auto& c : object.Components()) {
-    const ComponentType* type = registry.TypeOf(*c);
-    Json item{{"type", type ? type->Name() : std::string(typeid(*c).name())}};
+    const Component& component = *c;
+    const ComponentType* type = registry.TypeOf(component);
+    Json item{{"type", type ? type->Name() : std::string(typeid(component).name())}};
     if (!c->Enabled()) item["enabled"] = false;
     if (type)
       for (auto& f : type->Fields()) item[f.name] = f.write(*c);
