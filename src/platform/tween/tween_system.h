@@ -100,8 +100,11 @@ class TweenSystem final : public EngineSystem {
   std::size_t CountOf(const SceneObject& root) const;
   std::size_t ActiveCount() const;
 
-  // Shakes made after this draw from a generator with this seed.
+  // Shakes, and motions that pick among waits, draw from one generator with a fixed seed, so
+  // a run repeats exactly; Reseed changes the draws made after it.
   void Reseed(std::uint32_t seed) { random_.seed(seed); }
+  // A whole number in [min, max], uniformly.
+  int RandomRange(int min, int max);
 
   void Animate(Engine& engine) override;
 
