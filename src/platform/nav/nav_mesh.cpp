@@ -1,0 +1,517 @@
+#include "platform/nav/nav_mesh.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace platform {
+namespace nav_internal {
+
+// Tiles are kept uncompressed: levels are small and a rebuild then skips a decode.
+struct PlainCompressor final : dtTileCacheCompressor {
+  int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+  dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                    const int maxCompressedSize, int* compressedSize) override {
+    if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
+  }
+  dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                      const int maxBufferSize, int* bufferSize) override {
+    if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
+  }
+};
+
+// Every polygon the tile cache makes is plain walkable ground.
+struct GroundMeshProcess final : dtTileCacheMeshProcess {
+  void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    for (int i = 0; i < params->polyCount; ++i) {
+      polyAreas[i] = 0;
+      polyFlags[i] = kWalkFlag;
+    }
+  }
+  static constexpr unsigned short kWalkFlag = 1;
+};
+
+struct TileCacheHelpers {
+  dtTileCacheAlloc alloc;
+  PlainCompressor compressor;
+  GroundMeshProcess meshProcess;
+};
+
+}  // namespace nav_internal
+
+namespace {
+
+// Requests handed to the tile cache between two drains: each piece touches at most
+// DT_MAX_TOUCHED_TILES tiles and one drain rebuilds at most 64, so 8 never overflow it.
+constexpr int kRequestsPerDrain = 8;
+constexpr int kMaxPiecesPerObstacle = 64;
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxQueryNodes = 4096;
+
+struct LayerData {
+  unsigned char* data = nullptr;
+  int size = 0;
+};
+
+void RequireSetting(bool ok, const std::string& what) {
+  if (!ok) throw NavBuildError("navigation mesh setting " + what);
+}
+
+void CheckSettings(const NavMeshSettings& s) {
+  RequireSetting(s.cellSize > 0.0f, "cellSize must be positive");
+  RequireSetting(s.cellHeight > 0.0f, "cellHeight must be positive");
+  RequireSetting(s.agentHeight >= 3.0f * s.cellHeight, "agentHeight must be at least three cell heights");
+  RequireSetting(s.agentRadius >= 0.0f, "agentRadius must not be negative");
+  RequireSetting(s.agentMaxClimb >= 0.0f, "agentMaxClimb must not be negative");
+  RequireSetting(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f, "agentMaxSlope must be in [0, 90)");
+  RequireSetting(s.tileCells >= 16 && s.tileCells <= 255, "tileCells must be in [16, 255]");
+  RequireSetting(s.maxObstacles > 0 && s.maxObstacles < 65536, "maxObstacles must be in [1, 65535]");
+  RequireSetting(s.queryHalfExtents.x > 0 && s.queryHalfExtents.y > 0 && s.queryHalfExtents.z > 0,
+                 "queryHalfExtents must be positive");
+}
+
+int NextPow2(int v) {
+  int p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+
+int Log2(int pow2) {
+  int bits = 0;
+  while ((1 << bits) < pow2) ++bits;
+  return bits;
+}
+
+}  // namespace
+
+NavMesh::NavMesh(const NavGeometry& geometry, const NavMeshSettings& settings)
+    : settings_(settings),
+      helpers_(std::make_unique<nav_internal::TileCacheHelpers>()),
+      navmesh_(nullptr, dtFreeNavMesh),
+      tileCache_(nullptr, dtFreeTileCache),
+      query_(nullptr, dtFreeNavMeshQuery) {
+  CheckSettings(settings_);
+  if (geometry.Empty()) throw NavBuildError("no walkable geometry to build a navigation mesh from");
+  tileWidth_ = static_cast<float>(settings_.tileCells) * settings_.cellSize;
+  BuildTiles(geometry);
+}
+
+NavMesh::~NavMesh() = default;
+
+void NavMesh::BuildTiles(const NavGeometry& geometry) {
+  const NavMeshSettings& s = settings_;
+  const float cs = s.cellSize;
+  const float ch = s.cellHeight;
+  // A margin so walls standing on the outer edge still carve their side.
+  const Vec3 bmin = geometry.BoundsMin() - Vec3(cs, ch, cs);
+  const Vec3 bmax = geometry.BoundsMax() + Vec3(cs, ch, cs);
+  origin_ = bmin;
+
+  int gridW = 0, gridH = 0;
+  rcCalcGridSize(&bmin.x, &bmax.x, cs, &gridW, &gridH);
+  const int ts = s.tileCells;
+  const int tilesX = (gridW + ts - 1) / ts;
+  const int tilesZ = (gridH + ts - 1) / ts;
+
+  rcConfig cfg{};
+  cfg.cs = cs;
+  cfg.ch = ch;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.tileSize = ts;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = ts + cfg.borderSize * 2;
+  cfg.height = ts + cfg.borderSize * 2;
+
+  // Vertices as Recast wants them, and each triangle binned into the tiles its bounds touch.
+  const auto& verts = geometry.Vertices();
+  const auto& tris = geometry.Indices();
+  std::vector<float> flat;
+  flat.reserve(verts.size() * 3);
+  for (const Vec3& v : verts) flat.insert(flat.end(), {v.x, v.y, v.z});
+  std::vector<std::vector<int>> binned(static_cast<std::size_t>(tilesX * tilesZ));
+  const float border = static_cast<float>(cfg.borderSize) * cs;
+  for (std::size_t t = 0; t < geometry.TriangleCount(); ++t) {
+    Vec3 lo = verts[static_cast<std::size_t>(tris[t * 3])];
+    Vec3 hi = lo;
+    for (int k = 1; k < 3; ++k) {
+      lo = glm::min(lo, verts[static_cast<std::size_t>(tris[t * 3 + k])]);
+      hi = glm::max(hi, verts[static_cast<std::size_t>(tris[t * 3 + k])]);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - border - bmin.x) / tileWidth_)));
+    const int x1 = std::min(tilesX - 1, static_cast<int>(std::floor((hi.x + border - bmin.x) / tileWidth_)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - border - bmin.z) / tileWidth_)));
+    const int z1 = std::min(tilesZ - 1, static_cast<int>(std::floor((hi.z + border - bmin.z) / tileWidth_)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) binned[static_cast<std::size_t>(z * tilesX + x)].push_back(static_cast<int>(t));
+  }
+
+  rcContext ctx(false);
+  std::vector<LayerData> layers;
+  auto freeLayers = [&] {
+    for (auto& l : layers) dtFree(l.data);
+    layers.clear();
+  };
+  try {
+    std::vector<int> tileTris;
+    std::vector<unsigned char> areas;
+    for (int tz = 0; tz < tilesZ; ++tz) {
+      for (int tx = 0; tx < tilesX; ++tx) {
+        const auto& bin = binned[static_cast<std::size_t>(tz * tilesX + tx)];
+        if (bin.empty()) continue;
+        rcConfig tcfg = cfg;
+        tcfg.bmin[0] = bmin.x + static_cast<float>(tx) * tileWidth_ - border;
+        tcfg.bmin[1] = bmin.y;
+        tcfg.bmin[2] = bmin.z + static_cast<float>(tz) * tileWidth_ - border;
+        tcfg.bmax[0] = bmin.x + static_cast<float>(tx + 1) * tileWidth_ + border;
+        tcfg.bmax[1] = bmax.y;
+        tcfg.bmax[2] = bmin.z + static_cast<float>(tz + 1) * tileWidth_ + border;
+
+        tileTris.clear();
+        for (int t : bin)
+          for (int k = 0; k < 3; ++k) tileTris.push_back(tris[static_cast<std::size_t>(t * 3 + k)]);
+        const int nt = static_cast<int>(bin.size());
+        areas.assign(bin.size(), 0);
+        rcMarkWalkableTriangles(&ctx, tcfg.walkableSlopeAngle, flat.data(), static_cast<int>(verts.size()),
+                                tileTris.data(), nt, areas.data());
+        for (std::size_t i = 0; i < bin.size(); ++i)
+          if (!geometry.Walkable()[static_cast<std::size_t>(bin[i])]) areas[i] = RC_NULL_AREA;
+
+        std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(), rcFreeHeightField);
+        std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(),
+                                                                                 rcFreeCompactHeightfield);
+        std::unique_ptr<rcHeightfieldLayerSet, void (*)(rcHeightfieldLayerSet*)> lset(rcAllocHeightfieldLayerSet(),
+                                                                                     rcFreeHeightfieldLayerSet);
+        if (!solid || !chf || !lset) throw NavBuildError("out of memory while building the navigation mesh");
+        if (!rcCreateHeightfield(&ctx, *solid, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, cs, ch) ||
+            !rcRasterizeTriangles(&ctx, flat.data(), static_cast<int>(verts.size()), tileTris.data(), areas.data(), nt,
+                                  *solid, tcfg.walkableClimb))
+          throw NavBuildError("could not rasterize the walkable geometry of tile " + std::to_string(tx) + "," +
+                              std::to_string(tz));
+        rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *solid);
+        if (!rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *solid, *chf) ||
+            !rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) ||
+            !rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset))
+          throw NavBuildError("could not build the walkable layers of tile " + std::to_string(tx) + "," +
+                              std::to_string(tz));
+
+        for (int i = 0; i < lset->nlayers; ++i) {
+          const rcHeightfieldLayer& layer = lset->layers[i];
+          dtTileCacheLayerHeader header{};
+          header.magic = DT_TILECACHE_MAGIC;
+          header.version = DT_TILECACHE_VERSION;
+          header.tx = tx;
+          header.ty = tz;
+          header.tlayer = i;
+          dtVcopy(header.bmin, layer.bmin);
+          dtVcopy(header.bmax, layer.bmax);
+          header.width = static_cast<unsigned char>(layer.width);
+          header.height = static_cast<unsigned char>(layer.height);
+          header.minx = static_cast<unsigned char>(layer.minx);
+          header.maxx = static_cast<unsigned char>(layer.maxx);
+          header.miny = static_cast<unsigned char>(layer.miny);
+          header.maxy = static_cast<unsigned char>(layer.maxy);
+          header.hmin = static_cast<unsigned short>(layer.hmin);
+          header.hmax = static_cast<unsigned short>(layer.hmax);
+          LayerData out;
+          if (dtStatusFailed(dtBuildTileCacheLayer(&helpers_->compressor, &header, layer.heights, layer.areas,
+                                                   layer.cons, &out.data, &out.size)))
+            throw NavBuildError("could not store a walkable layer of tile " + std::to_string(tx) + "," +
+                                std::to_string(tz));
+          layers.push_back(out);
+        }
+      }
+    }
+    if (layers.empty())
+      throw NavBuildError("the walkable geometry has no surface an agent of height " + std::to_string(s.agentHeight) +
+                          " m and radius " + std::to_string(s.agentRadius) + " m can stand on");
+
+    const int maxTiles = NextPow2(static_cast<int>(layers.size()));
+    const int tileBits = Log2(maxTiles);
+    if (tileBits > 14)
+      throw NavBuildError("the level needs " + std::to_string(layers.size()) +
+                          " navigation tiles, more than 16384; raise cellSize or tileCells");
+
+    dtTileCacheParams tcp{};
+    dtVcopy(tcp.orig, &bmin.x);
+    tcp.cs = cs;
+    tcp.ch = ch;
+    tcp.width = ts;
+    tcp.height = ts;
+    tcp.walkableHeight = s.agentHeight;
+    tcp.walkableRadius = s.agentRadius;
+    tcp.walkableClimb = s.agentMaxClimb;
+    tcp.maxSimplificationError = s.edgeMaxError;
+    tcp.maxTiles = maxTiles;
+    tcp.maxObstacles = s.maxObstacles;
+    tileCache_.reset(dtAllocTileCache());
+    if (!tileCache_ || dtStatusFailed(tileCache_->init(&tcp, &helpers_->alloc, &helpers_->compressor,
+                                                       &helpers_->meshProcess)))
+      throw NavBuildError("could not set up the navigation tile cache");
+
+    dtNavMeshParams nmp{};
+    dtVcopy(nmp.orig, &bmin.x);
+    nmp.tileWidth = tileWidth_;
+    nmp.tileHeight = tileWidth_;
+    nmp.maxTiles = maxTiles;
+    nmp.maxPolys = 1 << (22 - tileBits);
+    navmesh_.reset(dtAllocNavMesh());
+    if (!navmesh_ || dtStatusFailed(navmesh_->init(&nmp)))
+      throw NavBuildError("could not set up the navigation mesh");
+
+    while (!layers.empty()) {
+      LayerData l = layers.back();
+      layers.pop_back();
+      if (dtStatusFailed(tileCache_->addTile(l.data, l.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+        dtFree(l.data);
+        throw NavBuildError("could not add a walkable layer to the navigation tile cache");
+      }
+    }
+  } catch (...) {
+    freeLayers();
+    throw;
+  }
+
+  for (int tz = 0; tz < tilesZ; ++tz)
+    for (int tx = 0; tx < tilesX; ++tx)
+      if (dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, tz, navmesh_.get())))
+        throw NavBuildError("could not build navigation tile " + std::to_string(tx) + "," + std::to_string(tz) +
+                            "; it may hold more polygons than the tile grid allows");
+  if (PolygonCount() == 0)
+    throw NavBuildError("the walkable geometry has no surface an agent of height " + std::to_string(s.agentHeight) +
+                        " m and radius " + std::to_string(s.agentRadius) + " m can stand on");
+
+  query_.reset(dtAllocNavMeshQuery());
+  if (!query_ || dtStatusFailed(query_->init(navmesh_.get(), kMaxQueryNodes)))
+    throw NavBuildError("could not set up navigation queries");
+}
+
+int NavMesh::TileCount() const {
+  int count = 0;
+  const dtNavMesh& nav = *navmesh_;
+  for (int i = 0; i < nav.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = nav.getTile(i); tile && tile->header) ++count;
+  return count;
+}
+
+int NavMesh::PolygonCount() const {
+  int count = 0;
+  const dtNavMesh& nav = *navmesh_;
+  for (int i = 0; i < nav.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = nav.getTile(i); tile && tile->header) count += tile->header->polyCount;
+  return count;
+}
+
+std::optional<Vec3> NavMesh::ClosestPoint(const Vec3& p, std::optional<Vec3> halfExtents) const {
+  const Vec3 ext = halfExtents.value_or(settings_.queryHalfExtents);
+  dtQueryFilter filter;
+  dtPolyRef ref = 0;
+  Vec3 nearest(0.0f);
+  if (dtStatusFailed(query_->findNearestPoly(&p.x, &ext.x, &filter, &ref, &nearest.x)) || !ref) return std::nullopt;
+  return nearest;
+}
+
+bool NavMesh::IsWalkable(const Vec3& p, float tolerance) const {
+  // Look only a little sideways, but an agent height up and down for the surface.
+  const auto nearest = ClosestPoint(p, Vec3(tolerance, settings_.agentHeight, tolerance));
+  if (!nearest) return false;
+  const float dx = nearest->x - p.x;
+  const float dz = nearest->z - p.z;
+  return dx * dx + dz * dz <= tolerance * tolerance;
+}
+
+std::vector<Vec3> NavMesh::FindPath(const Vec3& start, const Vec3& end) const {
+  const Vec3& ext = settings_.queryHalfExtents;
+  dtQueryFilter filter;
+  dtPolyRef startRef = 0, endRef = 0;
+  Vec3 from(0.0f), to(0.0f);
+  if (dtStatusFailed(query_->findNearestPoly(&start.x, &ext.x, &filter, &startRef, &from.x)) || !startRef) return {};
+  if (dtStatusFailed(query_->findNearestPoly(&end.x, &ext.x, &filter, &endRef, &to.x)) || !endRef) return {};
+  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  int count = 0;
+  if (dtStatusFailed(query_->findPath(startRef, endRef, &from.x, &to.x, &filter, polys.data(), &count, kMaxPathPolys)) ||
+      count == 0)
+    return {};
+  // A partial path ends on the last polygon reached: aim for its point closest to the goal.
+  if (polys[static_cast<std::size_t>(count - 1)] != endRef)
+    query_->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], &end.x, &to.x, nullptr);
+  std::vector<Vec3> corners(kMaxPathPolys);
+  int ncorners = 0;
+  if (dtStatusFailed(query_->findStraightPath(&from.x, &to.x, polys.data(), count, &corners[0].x, nullptr, nullptr,
+                                              &ncorners, kMaxPathPolys)))
+    return {};
+  corners.resize(static_cast<std::size_t>(ncorners));
+  return corners;
+}
+
+// ---- obstacles -----------------------------------------------------------------------------
+
+std::optional<std::vector<NavObstacleShape>> NavMesh::Split(const NavObstacleShape& shape) const {
+  const float r = settings_.agentRadius;
+  const float h = settings_.agentHeight;
+  auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (!finite(shape.center) || !finite(shape.halfExtents) || !std::isfinite(shape.yawRadians) ||
+      !std::isfinite(shape.radius) || !std::isfinite(shape.height))
+    return std::nullopt;
+  // The bounds of a piece must fit a tile so it touches at most two tiles each way.
+  const float maxSpan = tileWidth_ * 0.99f;
+  std::vector<NavObstacleShape> pieces;
+  if (shape.kind == NavObstacleShape::Kind::Cylinder) {
+    if (shape.radius < 0.0f || shape.height < 0.0f) return std::nullopt;
+    NavObstacleShape c = shape;
+    c.radius = shape.radius + r;
+    c.height = shape.height + h;
+    c.center.y = shape.center.y + shape.height * 0.5f - c.height * 0.5f;
+    if (2.0f * c.radius > maxSpan) return std::nullopt;
+    pieces.push_back(c);
+    return pieces;
+  }
+  if (shape.halfExtents.x < 0.0f || shape.halfExtents.y < 0.0f || shape.halfExtents.z < 0.0f) return std::nullopt;
+  const float hx = shape.halfExtents.x + r;
+  const float hz = shape.halfExtents.z + r;
+  const float top = shape.center.y + shape.halfExtents.y;
+  const float bottom = shape.center.y - shape.halfExtents.y - h;
+  const int nx = std::max(1, static_cast<int>(std::ceil(2.0f * 1.41f * hx / maxSpan)));
+  const int nz = std::max(1, static_cast<int>(std::ceil(2.0f * 1.41f * hz / maxSpan)));
+  if (nx * nz > kMaxPiecesPerObstacle) return std::nullopt;
+  const Vec3 right(std::cos(shape.yawRadians), 0.0f, -std::sin(shape.yawRadians));
+  const Vec3 forward(std::sin(shape.yawRadians), 0.0f, std::cos(shape.yawRadians));
+  const float px = hx / static_cast<float>(nx);
+  const float pz = hz / static_cast<float>(nz);
+  for (int iz = 0; iz < nz; ++iz)
+    for (int ix = 0; ix < nx; ++ix) {
+      NavObstacleShape p = shape;
+      const float ox = -hx + px * (2.0f * static_cast<float>(ix) + 1.0f);
+      const float oz = -hz + pz * (2.0f * static_cast<float>(iz) + 1.0f);
+      p.center = shape.center + right * ox + forward * oz;
+      p.center.y = (top + bottom) * 0.5f;
+      p.halfExtents = Vec3(px, (top - bottom) * 0.5f, pz);
+      pieces.push_back(p);
+    }
+  return pieces;
+}
+
+NavObstacleId NavMesh::AddObstacle(const NavObstacleShape& shape) {
+  auto pieces = Split(shape);
+  if (!pieces) return 0;
+  const int n = static_cast<int>(pieces->size());
+  if (pieces_in_use_ + n > settings_.maxObstacles) return 0;
+  const NavObstacleId id = nextObstacleId_++;
+  if (nextObstacleId_ == 0) nextObstacleId_ = 1;
+  carved_[id];
+  pieces_in_use_ += n;
+  ops_.push_back(Op{Op::Kind::Add, id, std::move(*pieces), {}});
+  return id;
+}
+
+void NavMesh::QueueRemoval(NavObstacleId id) {
+  auto it = carved_.find(id);
+  if (it == carved_.end()) return;
+  // Pieces not yet handed to the tile cache are simply dropped.
+  for (auto op = ops_.begin(); op != ops_.end();) {
+    if (op->kind == Op::Kind::Add && op->id == id) {
+      pieces_in_use_ -= static_cast<int>(op->shapes.size());
+      op = ops_.erase(op);
+    } else {
+      ++op;
+    }
+  }
+  if (!it->second.empty()) {
+    pieces_in_use_ -= static_cast<int>(it->second.size());
+    ops_.push_back(Op{Op::Kind::Remove, id, {}, std::move(it->second)});
+  }
+  it->second.clear();
+}
+
+void NavMesh::MoveObstacle(NavObstacleId id, const NavObstacleShape& shape) {
+  if (!carved_.contains(id)) return;
+  auto pieces = Split(shape);
+  QueueRemoval(id);
+  if (!pieces || pieces_in_use_ + static_cast<int>(pieces->size()) > settings_.maxObstacles) return;
+  pieces_in_use_ += static_cast<int>(pieces->size());
+  ops_.push_back(Op{Op::Kind::Add, id, std::move(*pieces), {}});
+}
+
+void NavMesh::RemoveObstacle(NavObstacleId id) {
+  QueueRemoval(id);
+  carved_.erase(id);
+}
+
+bool NavMesh::Issue(Op& op) {
+  if (op.kind == Op::Kind::Remove) {
+    if (dtStatusFailed(tileCache_->removeObstacle(op.refs.back()))) return false;
+    op.refs.pop_back();
+    return true;
+  }
+  const NavObstacleShape& s = op.shapes.back();
+  dtObstacleRef ref = 0;
+  dtStatus status;
+  if (s.kind == NavObstacleShape::Kind::Cylinder) {
+    const Vec3 base(s.center.x, s.center.y - s.height * 0.5f, s.center.z);
+    status = tileCache_->addObstacle(&base.x, s.radius, s.height, &ref);
+  } else {
+    status = tileCache_->addBoxObstacle(&s.center.x, &s.halfExtents.x, s.yawRadians, &ref);
+  }
+  if (dtStatusFailed(status)) return false;
+  op.shapes.pop_back();
+  carved_[op.id].push_back(ref);
+  return true;
+}
+
+void NavMesh::Update() {
+  bool upToDate = false;
+  for (int round = 0; round < 100000; ++round) {
+    int issued = 0;
+    bool blocked = false;
+    while (!ops_.empty() && issued < kRequestsPerDrain && !blocked) {
+      Op& op = ops_.front();
+      if (Issue(op)) {
+        ++issued;
+        if ((op.kind == Op::Kind::Add ? op.shapes.size() : op.refs.size()) == 0) ops_.erase(ops_.begin());
+      } else {
+        blocked = true;
+      }
+    }
+    upToDate = false;
+    for (int i = 0; i < 256 && !upToDate; ++i) tileCache_->update(0.0f, navmesh_.get(), &upToDate);
+    if (ops_.empty()) break;
+    if (issued == 0 && upToDate) {
+      // The tile cache refused a piece with nothing in flight: it has no room for it.
+      Op& op = ops_.front();
+      if (op.kind == Op::Kind::Add) {
+        pieces_in_use_ -= static_cast<int>(op.shapes.size());
+        op.shapes.clear();
+      } else {
+        op.refs.clear();
+      }
+      ops_.erase(ops_.begin());
+    }
+  }
+}
+
+bool NavMesh::UpToDate() const { return ops_.empty(); }
+
+}  // namespace platform
