@@ -317,7 +317,8 @@ void Engine::RunFixedSteps() {
       Component* c = components_[i];
       if (c->live_ && c->started_ && !c->destroy_pending_) c->FixedUpdate();
     }
-    for (auto& s : systems_) s->PhysicsStep(*this, static_cast<float>(MicrosToSeconds(step)));
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->PhysicsStep(*this, static_cast<float>(MicrosToSeconds(step)));
     fixed_accumulator_ -= step;
     ++steps;
   }
@@ -335,7 +336,8 @@ void Engine::RunLateUpdates() {
 
 void Engine::Tick(Micros real_delta) {
   time_.Advance(real_delta);
-  for (auto& s : systems_) s->Input(*this);
+  // Systems by index: one may be added on first use in the middle of a phase.
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(*this);
   SortComponentsIfNeeded();
   RunStarts();
   RunUpdates();
@@ -343,9 +345,9 @@ void Engine::Tick(Micros real_delta) {
   RunDelayedCalls();
   RunFixedSteps();
   RunLateUpdates();
-  for (auto& s : systems_) s->Animate(*this);
-  for (auto& s : systems_) s->Audio(*this);
-  for (auto& s : systems_) s->Render(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Audio(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
   EndOfFrame();
 }
 
@@ -410,7 +412,7 @@ void Engine::FreeDestroyed() {
       std::vector<SceneObject*> subtree;
       MarkSubtree(*object, subtree);
       for (SceneObject* o : subtree) {
-        for (auto& s : systems_) s->ObjectDestroyed(*o);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDestroyed(*o);
         o->life_.Expire();
       }
     }

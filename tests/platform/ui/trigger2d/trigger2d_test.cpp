@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/tween/tween_system.h"
 #include "support/test_support.h"
 
 namespace platform {
@@ -145,6 +146,23 @@ TEST_F(Trigger2DTest, AColliderWithoutARectIsReportedOnce) {
   for (const auto& line : engine.Log().Lines())
     if (line.find("BoxCollider2D on /Canvas/Bare needs a UiRect") != std::string::npos) ++errors;
   EXPECT_EQ(errors, 1u);
+}
+
+// The first tween of a run may well be made by a trigger hook, which adds the tween system
+// while the engine is going through its systems.
+struct PulsesOnEnter : Component {
+  void OnTriggerEnter2D(const ContactEvent&) override { Tweens(GetEngine()).ScaleTo(Object(), Vec3(2.0f), 0.5); }
+};
+
+TEST_F(Trigger2DTest, AHookCanBringInTheFirstTween) {
+  struct Idle : EngineSystem {};
+  engine.AddSystem(std::make_unique<Idle>());  // the systems' list is full: the next one moves it
+  SceneObject& zone = Box("Zone", Vec2(500.0f), true);
+  zone.AddComponent<PulsesOnEnter>();
+  Box("Item", Vec2(520.0f), false);
+  ASSERT_EQ(engine.GetSystem<TweenSystem>(), nullptr);
+  harness.Frames(1 + 30);
+  EXPECT_EQ(zone.LocalScale(), Vec3(2.0f));
 }
 
 }  // namespace
