@@ -1,0 +1,110 @@
+// Ray casts: the collider and object hit, filters, compound children, terrain and meshes.
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+
+namespace physics_test {
+namespace {
+
+using platform::RaycastQuery;
+using platform::Vec3;
+
+class Queries : public PhysicsFixture {};
+
+TEST_F(Queries, ARayReturnsTheClosestColliderItsObjectAndBody) {
+  auto& near = Object("Near", Vec3(5.0f, 0.0f, 0.0f));
+  auto& body = Body(near, 1.0f, false);
+  auto& nearBox = Box(near, Vec3(1.0f));
+  auto& far = Object("Far", Vec3(10.0f, 0.0f, 0.0f));
+  Box(far, Vec3(1.0f));
+
+  auto hit = world().Raycast(Vec3(0.0f), Vec3(2.0f, 0.0f, 0.0f), 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.Get(), &nearBox);
+  EXPECT_EQ(hit->object.Get(), &near);
+  EXPECT_EQ(hit->body.Get(), &body);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit->point.x, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
+
+  EXPECT_FALSE(world().Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 4.0f));
+  auto past = world().Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 20.0f, RaycastQuery{true, &body});
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->object->Name(), "Far");
+}
+
+TEST_F(Queries, ARayNamesTheChildColliderOfACompound) {
+  auto& trailer = Object("Trailer", Vec3(0.0f, 1.0f, 0.0f));
+  Body(trailer, 100.0f, false);
+  auto& deck = Object("Deck", Vec3(0.0f, 1.0f, 0.0f), &trailer);
+  Box(deck, Vec3(2.0f, 0.5f, 8.0f));
+  auto& pin = Object("Pin", Vec3(0.0f, 0.5f, 3.5f), &trailer);
+  auto& pinBox = Box(pin, Vec3(0.3f, 0.3f, 0.3f));
+  Steps(1);
+  auto hit = world().Raycast(Vec3(0.0f, 0.5f, 10.0f), Vec3(0.0f, 0.0f, -1.0f), 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.Get(), &pinBox);
+  EXPECT_EQ(hit->object->Name(), "Pin");
+  EXPECT_EQ(hit->body->Object().Name(), "Trailer");
+}
+
+TEST_F(Queries, TriggersCountAsHitsUnlessTheQuerySkipsThem) {
+  auto& zone = Object("Zone", Vec3(3.0f, 0.0f, 0.0f));
+  Box(zone, Vec3(1.0f), true);
+  auto& wall = Object("Wall", Vec3(6.0f, 0.0f, 0.0f));
+  Box(wall, Vec3(1.0f));
+  auto withTriggers = world().Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 10.0f);
+  ASSERT_TRUE(withTriggers);
+  EXPECT_EQ(withTriggers->object->Name(), "Zone");
+  auto solidOnly = world().Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 10.0f, RaycastQuery{false, nullptr});
+  ASSERT_TRUE(solidOnly);
+  EXPECT_EQ(solidOnly->object->Name(), "Wall");
+}
+
+TEST_F(Queries, AHeightFieldIsHitWhereItsSamplesSay) {
+  auto& ground = Object("Ground", Vec3(-10.0f, 0.0f, -10.0f));
+  auto& terrain = ground.AddComponent<platform::TerrainCollider>();
+  std::vector<float> heights;
+  const int n = 21;
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) heights.push_back(0.5f + 0.5f * std::sin(x * 0.4f) * std::cos(z * 0.3f));
+  terrain.SetHeights(n, n, heights, Vec3(20.0f, 4.0f, 20.0f));
+  for (Vec3 probe : {Vec3(0.0f), Vec3(-7.0f, 0.0f, 3.0f), Vec3(5.0f, 0.0f, -8.0f), Vec3(9.0f, 0.0f, 9.0f)}) {
+    auto hit = world().Raycast(Vec3(probe.x, 50.0f, probe.z), Vec3(0.0f, -1.0f, 0.0f), 100.0f);
+    ASSERT_TRUE(hit) << probe.x << "," << probe.z;
+    EXPECT_EQ(hit->object.Get(), &ground);
+    // Within a triangle the surface is planar, the sampled height bilinear: close, not equal.
+    EXPECT_NEAR(hit->point.y, terrain.HeightAt(probe.x, probe.z), 0.15f) << probe.x << "," << probe.z;
+  }
+  EXPECT_FALSE(world().Raycast(Vec3(15.0f, 50.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f));
+}
+
+TEST_F(Queries, AMeshIsHitOnItsTriangles) {
+  auto& ramp = Object("Ramp");
+  ramp.AddComponent<platform::MeshCollider>().SetMesh(
+      {Vec3(0, 0, 0), Vec3(4, 0, 0), Vec3(4, 2, 10), Vec3(0, 2, 10)}, {0, 2, 1, 0, 3, 2});
+  auto hit = world().Raycast(Vec3(2.0f, 10.0f, 5.0f), Vec3(0.0f, -1.0f, 0.0f), 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+}
+
+TEST_F(Queries, FaultyShapeDataIsReportedWithTheObjectPath) {
+  auto& ground = Object("BadGround");
+  ground.AddComponent<platform::TerrainCollider>().SetHeights(4, 4, {0.0f, 1.0f}, Vec3(10.0f));
+  auto& mesh = Object("BadMesh");
+  mesh.AddComponent<platform::MeshCollider>().SetMesh({Vec3(0.0f)}, {0, 1, 2});
+  Steps(1);
+  bool terrainReported = false, meshReported = false;
+  for (const auto& line : engine().Log().Lines()) {
+    terrainReported |= line.find("/BadGround") != std::string::npos && line.find("16 expected") != std::string::npos;
+    meshReported |= line.find("/BadMesh") != std::string::npos && line.find("outside") != std::string::npos;
+  }
+  EXPECT_TRUE(terrainReported);
+  EXPECT_TRUE(meshReported);
+  EXPECT_FALSE(world().Raycast(Vec3(5.0f, 10.0f, 5.0f), Vec3(0.0f, -1.0f, 0.0f), 20.0f));
+}
+
+}  // namespace
+}  // namespace physics_test
