@@ -21,13 +21,15 @@ constexpr float kSlowDownRadii = 2.0f;
 constexpr float kMaxCompensation = 4.0f;
 // An agent is there once this close to its stopping distance.
 constexpr float kArriveSlack = 0.05f;
+// Auto-braking plans with this share of the acceleration, keeping some in hand.
+constexpr float kBrakingShare = 0.85f;
 constexpr int kMaxStraightPath = 256;
 // How far an agent the mesh vanished under may be moved to get back onto it.
 constexpr float kRecoverReach = 16.0f;
 
 float Dist(const float* a, const float* b) { return dtVdist(a, b); }
 
-dtCrowdAgentParams ToParams(const NavAgentConfig& c, float maxSpeed) {
+dtCrowdAgentParams ToParams(const NavAgentConfig& c, float maxSpeed, bool avoid = true) {
   dtCrowdAgentParams p{};
   p.radius = std::max(c.radius, 0.05f);
   p.height = std::max(c.height, 0.1f);
@@ -37,7 +39,7 @@ dtCrowdAgentParams ToParams(const NavAgentConfig& c, float maxSpeed) {
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (c.avoidance != NavAvoidance::None) {
+  if (avoid && c.avoidance != NavAvoidance::None) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(c.avoidance) - 1);
   }
@@ -105,6 +107,7 @@ void NavCrowd::Recreate(int capacity, float maxRadius) {
 
 int NavCrowd::AddToCrowd(const Vec3& onMesh, Agent& agent) {
   agent.maxSpeed = agent.config.speed;
+  agent.avoiding = true;
   const dtCrowdAgentParams params = ToParams(agent.config, agent.maxSpeed);
   agent.crowdIndex = crowd_->addAgent(&onMesh.x, &params);
   if (agent.crowdIndex < 0) throw std::logic_error("navigation crowd is full");
@@ -149,12 +152,13 @@ void NavCrowd::Configure(AgentId id, const NavAgentConfig& config) {
     Recreate(capacity_, config.radius);
     return;
   }
-  ApplyParams(a, config.speed);
+  ApplyParams(a, config.speed, true);
 }
 
-void NavCrowd::ApplyParams(Agent& agent, float maxSpeed) {
+void NavCrowd::ApplyParams(Agent& agent, float maxSpeed, bool avoid) {
   agent.maxSpeed = maxSpeed;
-  const dtCrowdAgentParams params = ToParams(agent.config, maxSpeed);
+  agent.avoiding = avoid;
+  const dtCrowdAgentParams params = ToParams(agent.config, maxSpeed, avoid);
   crowd_->updateAgentParameters(agent.crowdIndex, &params);
 }
 
@@ -170,6 +174,7 @@ bool NavCrowd::RequestTarget(Agent& agent) {
     return false;
   }
   agent.target = target;
+  agent.partial = false;
   agent.requested = true;
   agent.remainingStamp = 0;
   return crowd_->requestMoveTarget(agent.crowdIndex, ref, &target.x);
@@ -215,7 +220,7 @@ bool NavCrowd::Warp(AgentId id, const Vec3& position, bool keepDestination) {
 
 std::optional<float> NavCrowd::CornerDistance(const Agent& agent) const {
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex);
-  if (ag->ncorners == 0) return Dist(ag->npos, &agent.target.x);
+  if (ag->ncorners == 0) return Dist(ag->npos, ag->corridor.getTarget());
   if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return std::nullopt;
   float d = Dist(ag->npos, &ag->cornerVerts[0]);
   for (int i = 1; i < ag->ncorners; ++i) d += Dist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
@@ -240,10 +245,11 @@ float NavCrowd::PathDistance(const Agent& agent) const {
 void NavCrowd::Steer(Agent& agent) {
   const NavAgentConfig& c = agent.config;
   if (agent.stopped) {
-    if (agent.maxSpeed != 0.0f) ApplyParams(agent, 0.0f);
+    if (agent.maxSpeed != 0.0f || !agent.avoiding) ApplyParams(agent, 0.0f, true);
     return;
   }
   float speed = c.speed;
+  bool avoid = true;
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex);
   if (agent.hasDestination && !agent.arrived && !agent.failed && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
     const std::optional<float> toGoal = CornerDistance(agent);
@@ -255,15 +261,24 @@ void NavCrowd::Steer(Agent& agent) {
         for (int i = 1; i < ag->ncorners; ++i) seen += Dist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
         if (seen < c.speed * c.speed / (2.0f * c.acceleration) + c.stoppingDistance) dist = PathDistance(agent);
       }
-      if (dist) speed = std::min(speed, std::sqrt(2.0f * c.acceleration * std::max(*dist - c.stoppingDistance, 0.0f)));
+      if (dist) {
+        // Aim a step ahead and a little under the limit: Detour follows a frame behind.
+        const float ahead = *dist - c.stoppingDistance - dtVlen(ag->vel) * lastDt_;
+        speed = std::min(speed, std::sqrt(2.0f * kBrakingShare * c.acceleration * std::max(ahead, 0.0f)));
+      }
     }
     if (toGoal && ag->ncorners > 0) {
+      // Undo Detour's slow-down. Avoidance samples velocities up to the (raised) top speed, too
+      // coarsely this close, so the last steps go straight; other agents are still pushed apart.
       const float slow = std::max(c.radius, 0.05f) * kSlowDownRadii;
       const float d2 = dtVdist2D(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]);
-      if (d2 < slow) speed *= slow / std::max(d2, slow / kMaxCompensation);
+      if (d2 < slow) {
+        speed *= slow / std::max(d2, slow / kMaxCompensation);
+        avoid = false;
+      }
     }
   }
-  if (speed != agent.maxSpeed) ApplyParams(agent, speed);
+  if (speed != agent.maxSpeed || avoid != agent.avoiding) ApplyParams(agent, speed, avoid);
 }
 
 void NavCrowd::Settle(Agent& agent, float dt) {
@@ -280,24 +295,22 @@ void NavCrowd::Settle(Agent& agent, float dt) {
     return;
   }
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) agent.failed = true;
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) agent.partial = ag->partial;
   if (!agent.hasDestination || agent.arrived || agent.failed || agent.stopped ||
-      ag->targetState != DT_CROWDAGENT_TARGET_VALID)
-    return;
+      ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial)
+    return;  // at the end of a partial path it waits: Detour re-plans, so a way that opens is taken
   const std::optional<float> toGoal = CornerDistance(agent);
   const float step = dtVlen(ag->vel) * dt;
   if (toGoal && *toGoal <= agent.config.stoppingDistance + std::max(kArriveSlack, step)) {
+    // Letting go of the target leaves Detour to brake what speed is left.
     agent.arrived = true;
     crowd_->resetMoveTarget(agent.crowdIndex);
-    if (agent.config.autoBraking) {
-      dtCrowdAgent* edit = crowd_->getEditableAgent(agent.crowdIndex);
-      dtVset(edit->vel, 0, 0, 0);
-      dtVset(edit->nvel, 0, 0, 0);
-    }
   }
 }
 
 void NavCrowd::Update(float dt) {
   if (!(dt > 0.0f)) return;
+  lastDt_ = dt;
   for (Agent& a : agents_)
     if (a.live) Steer(a);
   crowd_->update(dt, nullptr);
@@ -336,9 +349,7 @@ NavPathStatus NavCrowd::PathStatus(AgentId id) const {
   const Agent& a = agents_[Slot(id)];
   if (!a.hasDestination) return NavPathStatus::None;
   if (a.failed) return NavPathStatus::Invalid;
-  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
-  if (!a.arrived && ag->partial) return NavPathStatus::Partial;
-  return NavPathStatus::Complete;
+  return a.partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 
 float NavCrowd::RemainingDistance(AgentId id) const {

@@ -7,8 +7,8 @@
 //   - with auto-braking it slows so that it stops at its stopping distance, braking no harder
 //     than its acceleration;
 //   - without it keeps full speed up to the destination (for agents that walk on to the next
-//     point) and, if it gets there, stops only as fast as its acceleration allows.
-// Detour's own slow-down over the last two radii is compensated, so these hold.
+//     point) and, once there, stops only as fast as its acceleration allows.
+// Detour's own slow-down over the last two radii is undone, so these hold.
 //
 // An agent the mesh vanishes under (an obstacle carved over it) is moved to the nearest
 // walkable point rather than left stuck. Agent ids stay valid until removed, even when the
@@ -86,7 +86,9 @@ class NavCrowd {
   // is pending.
   float RemainingDistance(AgentId id) const;
   bool IsStopped(AgentId id) const { return agents_[Slot(id)].stopped; }
-  // Reached the destination (within the stopping distance) and let go of the target.
+  // Reached the destination (within the stopping distance) and let go of the target. An agent
+  // whose destination cannot be reached waits at the end of its path instead, and goes on
+  // once a way opens.
   bool Arrived(AgentId id) const { return agents_[Slot(id)].arrived; }
 
   int AgentCount() const { return liveCount_; }
@@ -103,10 +105,12 @@ class NavCrowd {
     bool failed = false;     // destination off the mesh
     bool requested = false;  // asked for, and the crowd has not run since
     bool arrived = false;
+    bool partial = false;    // the last path found ends short of the destination
     bool stopped = false;
     Vec3 destination{0.0f};
     Vec3 target{0.0f};       // on the mesh
     float maxSpeed = -1.0f;  // as last handed to Detour
+    bool avoiding = true;
     mutable std::uint64_t remainingStamp = 0;
     mutable float remaining = 0.0f;
   };
@@ -115,7 +119,7 @@ class NavCrowd {
   void Recreate(int capacity, float maxRadius);
   int AddToCrowd(const Vec3& onMesh, Agent& agent);
   bool RequestTarget(Agent& agent);
-  void ApplyParams(Agent& agent, float maxSpeed);
+  void ApplyParams(Agent& agent, float maxSpeed, bool avoid);
   void Steer(Agent& agent);
   void Settle(Agent& agent, float dt);
   // Distance along the corners Detour has found; nullopt when they do not reach the goal.
@@ -130,6 +134,7 @@ class NavCrowd {
   std::vector<AgentId> free_;
   int liveCount_ = 0;
   std::uint64_t updates_ = 1;
+  float lastDt_ = 0.0f;
 };
 
 }  // namespace platform

@@ -117,8 +117,10 @@ void NavMesh::BuildTiles(const NavGeometry& geometry) {
   const NavMeshSettings& s = settings_;
   const float cs = s.cellSize;
   const float ch = s.cellHeight;
-  // A margin so walls standing on the outer edge still carve their side.
-  const Vec3 bmin = geometry.BoundsMin() - Vec3(cs, ch, cs);
+  // A margin so walls standing on the outer edge still carve their side. Recast puts a surface
+  // at the top of its voxel: starting the voxels just under one cell below the lowest surface
+  // keeps that surface (the ground, usually) at its true height rather than a cell above.
+  const Vec3 bmin = geometry.BoundsMin() - Vec3(cs, ch * 0.999f, cs);
   const Vec3 bmax = geometry.BoundsMax() + Vec3(cs, ch, cs);
   origin_ = bmin;
 

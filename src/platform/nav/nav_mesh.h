@@ -32,7 +32,7 @@ struct TileCacheHelpers;
 
 struct NavMeshSettings {
   float cellSize = 0.3f;        // m, horizontal voxel size
-  float cellHeight = 0.2f;      // m, vertical voxel size
+  float cellHeight = 0.1f;      // m, vertical voxel size; the mesh may float up to this high
   float agentHeight = 2.0f;     // m, clearance agents need
   float agentRadius = 0.5f;     // m, walls and obstacles are kept this far from agents' centres
   float agentMaxClimb = 0.45f;  // m, highest step agents take

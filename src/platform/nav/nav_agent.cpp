@@ -1,0 +1,138 @@
+#include "platform/nav/nav_agent.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/nav/navigation_system.h"
+
+namespace platform {
+
+NavAgentConfig NavAgent::Config() const {
+  NavAgentConfig c;
+  c.radius = radius_;
+  c.height = height_;
+  c.speed = speed_;
+  c.acceleration = acceleration_;
+  c.stoppingDistance = stoppingDistance_;
+  c.autoBraking = autoBraking_;
+  c.avoidance = avoidance_;
+  return c;
+}
+
+void NavAgent::Reconfigure() {
+  if (id_ && system_ && system_->Crowd()) system_->Crowd()->Configure(*id_, Config());
+}
+
+void NavAgent::SetSpeed(float metresPerSecond) {
+  speed_ = std::max(metresPerSecond, 0.0f);
+  Reconfigure();
+}
+
+void NavAgent::SetAcceleration(float metresPerSecondSquared) {
+  acceleration_ = std::max(metresPerSecondSquared, 0.0f);
+  Reconfigure();
+}
+
+void NavAgent::SetAngularSpeed(float degreesPerSecond) { angularSpeed_ = std::max(degreesPerSecond, 0.0f); }
+
+void NavAgent::SetStoppingDistance(float metres) {
+  stoppingDistance_ = std::max(metres, 0.0f);
+  Reconfigure();
+}
+
+void NavAgent::SetRadius(float metres) {
+  radius_ = std::max(metres, 0.05f);
+  Reconfigure();
+}
+
+void NavAgent::SetHeight(float metres) {
+  height_ = std::max(metres, 0.1f);
+  Reconfigure();
+}
+
+void NavAgent::SetAutoBraking(bool on) {
+  autoBraking_ = on;
+  Reconfigure();
+}
+
+void NavAgent::SetAvoidance(NavAvoidance avoidance) {
+  avoidance_ = avoidance;
+  Reconfigure();
+}
+
+void NavAgent::SetBaseOffset(float metres) { baseOffset_ = metres; }
+
+bool NavAgent::SetDestination(const Vec3& destination) {
+  destination_ = destination;
+  wantsDestination_ = true;
+  if (!system_) return false;
+  if (id_) return system_->Crowd()->SetDestination(*id_, destination);
+  // Not on the mesh yet: the destination waits for the first placement.
+  return !placementFailed_;
+}
+
+void NavAgent::ResetPath() {
+  wantsDestination_ = false;
+  if (id_) system_->Crowd()->ResetPath(*id_);
+}
+
+bool NavAgent::PathPending() const {
+  if (id_) return system_->Crowd()->PathPending(*id_);
+  return wantsDestination_ && system_ && !placementFailed_;
+}
+
+bool NavAgent::HasPath() const { return id_ && system_->Crowd()->HasPath(*id_); }
+
+NavPathStatus NavAgent::PathStatus() const {
+  if (id_) return system_->Crowd()->PathStatus(*id_);
+  if (!wantsDestination_) return NavPathStatus::None;
+  return placementFailed_ || !system_ ? NavPathStatus::Invalid : NavPathStatus::None;
+}
+
+float NavAgent::RemainingDistance() const {
+  if (id_) return system_->Crowd()->RemainingDistance(*id_);
+  return wantsDestination_ ? NavCrowd::kInfinity : 0.0f;
+}
+
+void NavAgent::SetStopped(bool stopped) {
+  stopped_ = stopped;
+  if (id_) system_->Crowd()->SetStopped(*id_, stopped);
+}
+
+bool NavAgent::Warp(const Vec3& position) { return system_ && system_->Warp(*this, position); }
+
+Vec3 NavAgent::Velocity() const { return id_ ? system_->Crowd()->Velocity(*id_) : Vec3(0.0f); }
+
+void NavAgent::CheckSettings() {
+  // Scene values out of range are named once, then clamped.
+  auto check = [&](float& value, float minimum, const char* field) {
+    if (value >= minimum) return;
+    GetEngine().Log().Error(Object().Path() + " NavAgent: " + field + " must be at least " + std::to_string(minimum) +
+                            ", got " + std::to_string(value));
+    value = minimum;
+  };
+  check(speed_, 0.0f, "speed");
+  check(acceleration_, 0.0f, "acceleration");
+  check(angularSpeed_, 0.0f, "angularSpeed");
+  check(stoppingDistance_, 0.0f, "stoppingDistance");
+  check(radius_, 0.05f, "radius");
+  check(height_, 0.1f, "height");
+}
+
+void NavAgent::OnEnable() {
+  CheckSettings();
+  system_ = GetEngine().GetSystem<NavigationSystem>();
+  if (!system_) {
+    GetEngine().Log().Error(Object().Path() + " NavAgent: navigation is not installed");
+    return;
+  }
+  system_->Register(*this);
+}
+
+void NavAgent::OnDisable() {
+  if (system_) system_->Unregister(*this);
+  system_ = nullptr;
+}
+
+}  // namespace platform
