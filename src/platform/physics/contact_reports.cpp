@@ -237,14 +237,22 @@ void WorldImpl::Deliver(EventKind kind, SceneObject& target, const ContactEvent&
 }
 
 std::optional<RayResult> WorldImpl::CastRay(const btVector3& from, const btVector3& to, int mask,
-                                            const btCollisionObject* ignore) const {
+                                            const btCollisionObject* ignore, const SceneObject* ignoreHierarchy) const {
   struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
-    FilteredRay(const btVector3& f, const btVector3& t, const btCollisionObject* i)
-        : ClosestRayResultCallback(f, t), ignore(i) {}
+    FilteredRay(const btVector3& f, const btVector3& t, const btCollisionObject* i, const SceneObject* h)
+        : ClosestRayResultCallback(f, t), ignore(i), hierarchy(h) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-      if (!ignore) return true;
       auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (hierarchy) {
+        // Bodies count by their object; loose colliders by theirs.
+        if (Participant* p = ParticipantOf(object)) {
+          const SceneObject* o = p->role == Role::Body ? &static_cast<BodyRec*>(p)->body->Object()
+                                                       : &static_cast<ColliderRec*>(p)->collider->Object();
+          if (o == hierarchy || o->IsChildOf(*hierarchy)) return false;
+        }
+      }
+      if (!ignore) return true;
       if (object == ignore) return false;
       // A trigger carried by the ignored body is part of it too.
       Participant* p = ParticipantOf(object);
@@ -260,9 +268,10 @@ std::optional<RayResult> WorldImpl::CastRay(const btVector3& from, const btVecto
       return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     const btCollisionObject* ignore;
+    const SceneObject* hierarchy;
     int child = -1;
   };
-  FilteredRay ray(from, to, ignore);
+  FilteredRay ray(from, to, ignore, ignoreHierarchy);
   ray.m_collisionFilterGroup = kGroupDynamic;
   ray.m_collisionFilterMask = mask;
   world.rayTest(from, to, ray);

@@ -43,7 +43,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   const Vec3 to = origin + direction / length * maxDistance;
   const btCollisionObject* ignore = query.ignore ? impl_->BulletBody(*query.ignore) : nullptr;
   const int mask = query.hitTriggers ? (kMaskSolid | kGroupTrigger) : kMaskSolid;
-  auto hit = impl_->CastRay(ToBt(origin), ToBt(to), mask, ignore);
+  auto hit = impl_->CastRay(ToBt(origin), ToBt(to), mask, ignore, query.ignoreHierarchy);
   if (!hit) return std::nullopt;
   RaycastHit out;
   Collider* collider = impl_->ColliderOf(hit->object, hit->childIndex);

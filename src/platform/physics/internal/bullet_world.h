@@ -165,7 +165,7 @@ struct WorldImpl {
   void SendEvents();
 
   std::optional<RayResult> CastRay(const btVector3& from, const btVector3& to, int mask,
-                                   const btCollisionObject* ignore) const;
+                                   const btCollisionObject* ignore, const SceneObject* ignoreHierarchy = nullptr) const;
   // The collider a ray or contact touched: child index counts for bodies.
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 

@@ -1,0 +1,246 @@
+#include "platform/vehicle/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/scene_object.h"
+#include "platform/vehicle/transmission.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kLineUpSpeed = 7.0f;    // km/h
+constexpr float kStagingDistance = 7.0f;  // m of coupling ahead of the point before backing
+
+Vec3 Flat(Vec3 v) {
+  v.y = 0.0f;
+  const float l = glm::length(v);
+  return l > 1e-6f ? v / l : Vec3(0.0f, 0.0f, 1.0f);
+}
+
+// Angle from one horizontal direction to another, positive to the right (+x of +z).
+float SignedAngle(const Vec3& from, const Vec3& to) {
+  return std::atan2(from.z * to.x - from.x * to.z, from.x * to.x + from.z * to.z);
+}
+
+// Pure pursuit: the steering angle that brings the reference point onto the target.
+float Pursue(const Vec3& reference, const Vec3& travel, const Vec3& target, float wheelbase) {
+  Vec3 toTarget = target - reference;
+  toTarget.y = 0.0f;
+  const float distance = std::max(0.5f, glm::length(toTarget));
+  const float alpha = SignedAngle(travel, toTarget);
+  return std::atan(2.0f * wheelbase * std::sin(alpha) / distance);
+}
+
+}  // namespace
+
+void Autopilot::Start() {
+  if (!driveOnStart_) return;
+  std::vector<Vec3> points;
+  for (auto& r : route_)
+    if (r) points.push_back(r->WorldPosition());
+  DriveRoute(std::move(points), loop_);
+}
+
+void Autopilot::DriveRoute(std::vector<Vec3> points, bool loop) {
+  auto* truck = GetComponent<VehicleController>();
+  points_.clear();
+  if (truck && !loop) points_.push_back(Read(*truck).rear);
+  for (auto& p : points) points_.push_back(p);
+  if (loop && !points_.empty()) points_.push_back(points_.front());
+  loop_ = loop;
+  segment_ = 0;
+  mode_ = points_.size() >= 2 ? Mode::Route : Mode::Idle;
+}
+
+void Autopilot::ReverseOnto(const SceneObject& point, const SceneObject& coupling) {
+  couplingPoint_ = const_cast<SceneObject*>(&point);
+  coupling_ = const_cast<SceneObject*>(&coupling);
+  mode_ = Mode::LineUp;
+}
+
+void Autopilot::Stop() { mode_ = Mode::Arrived; }
+
+Autopilot::Pose Autopilot::Read(const VehicleController& truck) const {
+  const SceneObject& o = truck.Object();
+  return Pose{o.TransformPoint(truck.RearAxleLocal()), Flat(o.Forward()), truck.SpeedKmh(), truck.Wheelbase()};
+}
+
+bool Autopilot::Standing(const Pose& pose) const { return std::abs(pose.speed) < 0.5f; }
+
+void Autopilot::FixedUpdate() {
+  auto* truck = GetComponent<VehicleController>();
+  if (!truck) return;
+  truck->SetSemiAutomaticGear(true);
+  const Pose pose = Read(*truck);
+  switch (mode_) {
+    case Mode::Idle: return;
+    case Mode::Route: FollowRoute(*truck, pose); break;
+    case Mode::LineUp: LineUp(*truck, pose); break;
+    case Mode::Reverse: Back(*truck, pose); break;
+    case Mode::Arrived: truck->SetInput(VehicleInput{0.0f, 1.0f, 0.0f, Standing(pose)}); break;
+  }
+}
+
+void Autopilot::Hold(VehicleController& truck, const Pose& pose, float speed, bool reverse, float steer) {
+  const int gear = truck.Gear();
+  const bool wrongGear = reverse ? gear != Transmission::kReverse : gear == Transmission::kReverse;
+  VehicleInput in;
+  in.steer = std::clamp(steer, -1.0f, 1.0f);
+  if (wrongGear || truck.Neutral()) {
+    // Stop before changing direction.
+    in.brake = 1.0f;
+    if (Standing(pose)) {
+      truck.SetNeutral(false);
+      truck.StartGearChange(reverse ? Transmission::kReverse : 1);
+    }
+    truck.SetInput(in);
+    return;
+  }
+  const float along = reverse ? -pose.speed : pose.speed;
+  const float error = speed - along;
+  if (speed <= 0.0f) in.brake = 1.0f;
+  else if (error > 0.0f) in.throttle = std::clamp(0.12f * error + 0.15f, 0.0f, 1.0f);
+  else if (error < -1.5f) in.brake = std::clamp(-0.08f * error, 0.0f, 1.0f);
+  truck.SetInput(in);
+}
+
+void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
+  // Move along the segments the rear axle has passed.
+  auto project = [&](std::size_t i, float& t) {
+    const Vec3 a = points_[i], b = points_[i + 1];
+    Vec3 ab = b - a;
+    ab.y = 0.0f;
+    Vec3 ap = pose.rear - a;
+    ap.y = 0.0f;
+    const float len2 = std::max(glm::dot(ab, ab), 1e-6f);
+    t = std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f);
+    Vec3 closest = a + ab * t;
+    closest.y = pose.rear.y;
+    return glm::distance(closest, pose.rear);
+  };
+  float t = 0.0f;
+  float distance = project(segment_, t);
+  while (segment_ + 2 < points_.size()) {
+    float tn = 0.0f;
+    const float next = project(segment_ + 1, tn);
+    if (t < 1.0f && next >= distance) break;
+    ++segment_;
+    distance = next;
+    t = tn;
+  }
+  if (loop_ && segment_ + 2 >= points_.size() && t >= 1.0f) {
+    segment_ = 0;
+    distance = project(0, t);
+  }
+  crossTrack_ = distance;
+
+  // The point a lookahead further along the path.
+  const float speedMs = std::abs(pose.speed) / 3.6f;
+  const float lookahead = std::clamp(5.0f + 0.6f * speedMs, 5.0f, 12.0f);
+  auto walk = [&](float ahead, bool& atEnd) {
+    std::size_t i = segment_;
+    Vec3 from = points_[i] + (points_[i + 1] - points_[i]) * t;
+    atEnd = false;
+    for (;;) {
+      const Vec3 to = points_[i + 1];
+      const float len = glm::length(Vec3(to.x - from.x, 0.0f, to.z - from.z));
+      if (len >= ahead) return from + (to - from) * (ahead / std::max(len, 1e-6f));
+      ahead -= len;
+      from = to;
+      if (++i + 1 >= points_.size()) {
+        if (!loop_) {
+          atEnd = true;
+          return to;
+        }
+        i = 0;
+      }
+    }
+  };
+  bool atEnd = false;
+  const Vec3 target = walk(lookahead, atEnd);
+  const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
+
+  // Slow for corners ahead and for the end of the route.
+  float speed = cruiseSpeed_;
+  bool endAhead = false;
+  const Vec3 far = walk(lookahead + 15.0f, endAhead);
+  const float turn = std::abs(SignedAngle(Flat(target - pose.rear), Flat(far - target)));
+  if (turn > 0.35f) speed = std::min(speed, cornerSpeed_);
+  if (!loop_) {
+    float toEnd = glm::length(Vec3(points_.back().x - pose.rear.x, 0.0f, points_.back().z - pose.rear.z));
+    if (segment_ + 2 < points_.size()) toEnd = std::max(toEnd, lookahead);
+    speed = std::min(speed, 3.6f * std::sqrt(2.0f * 0.8f * std::max(0.0f, toEnd - arriveRadius_ * 0.5f)) + 2.0f);
+    if (segment_ + 2 >= points_.size() && (toEnd < arriveRadius_ || t >= 1.0f)) {
+      mode_ = Mode::Arrived;
+      speed = 0.0f;
+    }
+  }
+  Hold(truck, pose, speed, false, steer);
+}
+
+void Autopilot::LineUp(VehicleController& truck, const Pose& pose) {
+  const SceneObject* point = couplingPoint_.Get();
+  const SceneObject* coupling = coupling_.Get();
+  if (!point || !coupling) {
+    mode_ = Mode::Idle;
+    truck.ClearInput();
+    return;
+  }
+  const Vec3 base = point->WorldPosition();
+  const Vec3 axis = Flat(point->Forward());
+  const Vec3 side(axis.z, 0.0f, -axis.x);
+  const float tRear = glm::dot(pose.rear - base, axis);
+  const float tCoupling = glm::dot(coupling->WorldPosition() - base, axis);
+  const float lateral = std::max(std::abs(glm::dot(pose.rear - base, side)),
+                                 std::abs(glm::dot(coupling->WorldPosition() - base, side)));
+  const float headingError = std::abs(SignedAngle(pose.heading, axis));
+  crossTrack_ = lateral;
+  remaining_ = tCoupling;
+  const bool lined = lateral < 0.08f && headingError < 0.02f && tCoupling > kStagingDistance;
+  if ((lined || tCoupling > kStagingDistance + 40.0f) && Standing(pose)) {
+    mode_ = Mode::Reverse;
+    return;
+  }
+  const float lookahead = 6.0f;
+  const Vec3 target = base + axis * (std::max(tRear, 0.0f) + lookahead);
+  const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
+  Hold(truck, pose, lined || tCoupling > kStagingDistance + 40.0f ? 0.0f : kLineUpSpeed, false, steer);
+}
+
+void Autopilot::Back(VehicleController& truck, const Pose& pose) {
+  const SceneObject* point = couplingPoint_.Get();
+  const SceneObject* coupling = coupling_.Get();
+  if (!point || !coupling) {
+    mode_ = Mode::Idle;
+    truck.ClearInput();
+    return;
+  }
+  const Vec3 base = point->WorldPosition();
+  const Vec3 axis = Flat(point->Forward());
+  const Vec3 side(axis.z, 0.0f, -axis.x);
+  const float tRear = glm::dot(pose.rear - base, axis);
+  remaining_ = glm::dot(coupling->WorldPosition() - base, axis);
+  crossTrack_ = std::abs(glm::dot(coupling->WorldPosition() - base, side));
+  if (remaining_ <= 0.02f) {
+    mode_ = Mode::Arrived;
+    Hold(truck, pose, 0.0f, true, 0.0f);
+    return;
+  }
+  if (crossTrack_ > 1.2f) {
+    // Drifted off the line: pull forward and try again.
+    mode_ = Mode::LineUp;
+    return;
+  }
+  // Backing up, the rear axle leads and steering acts the other way round.
+  const float lookahead = 4.0f;
+  const Vec3 target = base + axis * (tRear - lookahead);
+  const float steer =
+      -Pursue(pose.rear, -pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
+  const float speed = std::clamp(remaining_ * 1.5f, 1.2f, reverseSpeed_);
+  Hold(truck, pose, speed, true, steer);
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// Autopilot: drives the VehicleController on its object without a player. It follows a route
+// of points forward (pure pursuit on the rear axle, slowing for corners and for the last
+// point), and it couples: it lines the truck up ahead of a trailer's coupling point along the
+// trailer's axis, then reverses straight back until the truck's coupling stands over it.
+// It works through the semi-automatic gearbox, stopping before it changes direction.
+// Level tests use it to prove a level can be driven. Units: m, km/h.
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+
+namespace platform {
+
+class ComponentRegistry;
+class SceneObject;
+class VehicleController;
+
+class Autopilot final : public Component {
+ public:
+  enum class Mode { Idle, Route, LineUp, Reverse, Arrived };
+
+  void DriveRoute(std::vector<Vec3> points, bool loop = false);
+  // point: the trailer's coupling point, its forward (+z) the trailer's forward.
+  // coupling: the object at this truck's coupling.
+  void ReverseOnto(const SceneObject& point, const SceneObject& coupling);
+  void Stop();
+
+  Mode State() const { return mode_; }
+  bool Arrived() const { return mode_ == Mode::Arrived; }
+  // Distance of the rear axle from the path it is following, at the last step.
+  float CrossTrackError() const { return crossTrack_; }
+  // Coupling mode: how far the truck's coupling still is from the point along the trailer axis.
+  float RemainingToCoupling() const { return remaining_; }
+
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  friend void RegisterVehicleComponents(ComponentRegistry&);
+  struct Pose {
+    Vec3 rear;      // rear axle, world
+    Vec3 heading;   // horizontal unit forward
+    float speed;    // km/h, signed
+    float wheelbase;
+  };
+  Pose Read(const VehicleController& truck) const;
+  void FollowRoute(VehicleController& truck, const Pose& pose);
+  void LineUp(VehicleController& truck, const Pose& pose);
+  void Back(VehicleController& truck, const Pose& pose);
+  // Pedals toward a speed (km/h, along the chosen direction), in the gear that direction needs.
+  void Hold(VehicleController& truck, const Pose& pose, float speed, bool reverse, float steer);
+  bool Standing(const Pose& pose) const;
+
+  std::vector<Ref<SceneObject>> route_;
+  bool loop_ = false;
+  float cruiseSpeed_ = 20.0f;
+  float cornerSpeed_ = 10.0f;
+  float reverseSpeed_ = 4.0f;
+  float arriveRadius_ = 3.0f;
+  bool driveOnStart_ = false;
+
+  Mode mode_ = Mode::Idle;
+  std::vector<Vec3> points_;
+  std::size_t segment_ = 0;
+  Ref<SceneObject> couplingPoint_;
+  Ref<SceneObject> coupling_;
+  float crossTrack_ = 0.0f;
+  float remaining_ = 0.0f;
+};
+
+}  // namespace platform

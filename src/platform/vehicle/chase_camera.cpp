@@ -1,0 +1,66 @@
+#include "platform/vehicle/chase_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+float WrapAngle(float a) {
+  while (a > kPi) a -= 2.0f * kPi;
+  while (a < -kPi) a += 2.0f * kPi;
+  return a;
+}
+}  // namespace
+
+void ChaseCamera::SetTarget(SceneObject* target) {
+  target_ = target;
+  snap_ = true;
+}
+
+void ChaseCamera::LateUpdate() {
+  SceneObject* target = target_.Get();
+  if (!target) return;
+  const float dt = Time().DeltaTime();
+  const Vec3 forward = target->Forward();
+  const float wantedYaw = std::atan2(forward.x, forward.z);
+  const float wantedHeight = target->WorldPosition().y + height_;
+  if (snap_) {
+    yaw_ = wantedYaw;
+    cameraHeight_ = wantedHeight;
+    snap_ = false;
+  } else {
+    yaw_ = WrapAngle(yaw_ + WrapAngle(wantedYaw - yaw_) * std::min(1.0f, rotationDamping_ * dt));
+    cameraHeight_ += (wantedHeight - cameraHeight_) * std::min(1.0f, heightDamping_ * dt);
+  }
+
+  const Vec3 look = target->WorldPosition() + Vec3(0.0f, lookHeight_, 0.0f);
+  Vec3 wanted = target->WorldPosition() - Vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * distance_;
+  wanted.y = cameraHeight_;
+
+  if (auto* physics = GetEngine().GetSystem<PhysicsWorld>()) {
+    RaycastQuery query;
+    query.hitTriggers = false;
+    query.ignoreHierarchy = target;
+    const Vec3 back = wanted - look;
+    const float length = glm::length(back);
+    if (length > 1e-3f)
+      if (auto hit = physics->Raycast(look, back, length + clearance_, query))
+        wanted = look + back / length * std::max(0.5f, hit->distance - clearance_);
+    if (auto ground = physics->Raycast(wanted + Vec3(0.0f, 50.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 100.0f, query))
+      wanted.y = std::max(wanted.y, ground->point.y + clearance_);
+  }
+  Object().SetWorldPosition(wanted);
+  const Vec3 view = look - wanted;
+  if (glm::length(view) > 1e-4f) Object().SetWorldRotation(glm::quatLookAtLH(glm::normalize(view), Vec3(0, 1, 0)));
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// ChaseCamera: follows a target from behind and above. Each frame, after physics has moved
+// the target, it eases its heading and height toward the target's, looks at a point above
+// the target and keeps out of the ground and walls: a ray from the target back to the wanted
+// place stops it short of anything solid that is not part of the target (its trailer too),
+// and it never sinks below the ground under it. Units: m, 1/s.
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+
+namespace platform {
+
+class ComponentRegistry;
+class SceneObject;
+
+class ChaseCamera final : public Component {
+ public:
+  SceneObject* Target() const { return target_.Get(); }
+  // The next frame places the camera at once, without easing from where it was.
+  void SetTarget(SceneObject* target);
+  float Distance() const { return distance_; }
+  void SetDistance(float metres) { distance_ = metres; }
+  float Height() const { return height_; }
+  void SetHeight(float metres) { height_ = metres; }
+
+  void LateUpdate() override;
+
+ private:
+  friend void RegisterVehicleComponents(ComponentRegistry&);
+  Ref<SceneObject> target_;
+  float distance_ = 12.0f;
+  float height_ = 4.0f;
+  float lookHeight_ = 1.5f;        // m above the target's origin
+  float rotationDamping_ = 3.0f;   // 1/s
+  float heightDamping_ = 2.0f;     // 1/s
+  float clearance_ = 0.4f;         // m kept from walls and ground
+  bool snap_ = true;
+  float yaw_ = 0.0f;               // radians, current heading of the camera about the target
+  float cameraHeight_ = 0.0f;      // m, current world height
+};
+
+}  // namespace platform

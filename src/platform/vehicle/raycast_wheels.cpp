@@ -1,0 +1,144 @@
+#include "platform/vehicle/raycast_wheels.h"
+
+#include <algorithm>
+
+#include "platform/engine/scene_object.h"
+#include "platform/physics/internal/bullet_world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_wheel.h"
+
+namespace platform {
+
+using namespace physics_internal;
+
+namespace {
+
+// Bullet's default raycaster stops at the first object and drops it when it is a trigger,
+// so the wheel finds no ground. This one looks through triggers and its own chassis.
+class SolidRaycaster final : public btVehicleRaycaster {
+ public:
+  SolidRaycaster(const WorldImpl& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    auto hit = world_.CastRay(from, to, kMaskSolid, &chassis_);
+    if (!hit) return nullptr;
+    result.m_hitPointInWorld = hit->point;
+    result.m_hitNormalInWorld = hit->normal.normalized();
+    result.m_distFraction = hit->fraction;
+    return const_cast<btCollisionObject*>(hit->object);
+  }
+
+ private:
+  const WorldImpl& world_;
+  const btRigidBody& chassis_;
+};
+
+}  // namespace
+
+struct RaycastWheels::Impl {
+  WorldImpl* world = nullptr;
+  btRigidBody* chassis = nullptr;
+  RigidBody* chassisComponent = nullptr;
+  std::unique_ptr<SolidRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  btRaycastVehicle::btVehicleTuning tuning;
+};
+
+RaycastWheels::RaycastWheels() : impl_(std::make_unique<Impl>()) {}
+RaycastWheels::~RaycastWheels() { Release(); }
+
+bool RaycastWheels::Built() const { return impl_->vehicle != nullptr; }
+
+void RaycastWheels::Release() {
+  if (impl_->vehicle && impl_->world) impl_->world->world.removeAction(impl_->vehicle.get());
+  impl_->vehicle.reset();
+  impl_->raycaster.reset();
+  impl_->chassis = nullptr;
+  impl_->chassisComponent = nullptr;
+}
+
+bool RaycastWheels::Ensure(PhysicsWorld& world, RigidBody& chassis, const std::vector<Ref<VehicleWheel>>& wheels) {
+  WorldImpl& w = world.Internal();
+  btRigidBody* rb = w.BulletBody(chassis);
+  if (impl_->vehicle && rb == impl_->chassis) return true;
+  Release();
+  if (!rb) return false;
+  impl_->world = &w;
+  impl_->chassis = rb;
+  impl_->chassisComponent = &chassis;
+  impl_->raycaster = std::make_unique<SolidRaycaster>(w, *rb);
+  impl_->vehicle = std::make_unique<btRaycastVehicle>(impl_->tuning, rb, impl_->raycaster.get());
+  impl_->vehicle->setCoordinateSystem(0, 1, 2);
+  rb->setActivationState(DISABLE_DEACTIVATION);
+
+  const SceneObject& body = chassis.Object();
+  const Vec3 com = chassis.CenterOfMass() * body.WorldScale();
+  const float mass = chassis.Mass();
+  const int count = std::max<int>(1, static_cast<int>(wheels.size()));
+  for (const auto& ref : wheels) {
+    VehicleWheel* wheel = ref.Get();
+    if (!wheel) continue;
+    if (!wheel->restCaptured_) {
+      wheel->restLocal_ = body.InverseTransformPoint(wheel->Object().WorldPosition()) * body.WorldScale();
+      wheel->restRotation_ = wheel->Object().LocalRotation();
+      wheel->restCaptured_ = true;
+    }
+    const WheelSettings& s = wheel->Settings();
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = s.suspensionStiffness;
+    tuning.m_suspensionCompression = s.dampingCompression;
+    tuning.m_suspensionDamping = s.dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = s.suspensionTravel * 100.0f;
+    tuning.m_frictionSlip = s.frictionSlip;
+    // Room for three times the static load of one wheel.
+    tuning.m_maxSuspensionForce = mass * 9.81f * 3.0f / static_cast<float>(count) * 3.0f;
+    const Vec3 mount = wheel->restLocal_ + Vec3(0.0f, s.suspensionRestLength, 0.0f) - com;
+    btWheelInfo& info = impl_->vehicle->addWheel(ToBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                 s.suspensionRestLength, s.radius, tuning, s.steered);
+    info.m_rollInfluence = s.rollInfluence;
+  }
+  w.world.addAction(impl_->vehicle.get());
+  impl_->vehicle->resetSuspension();
+  return true;
+}
+
+int RaycastWheels::WheelCount() const { return impl_->vehicle ? impl_->vehicle->getNumWheels() : 0; }
+
+void RaycastWheels::SetSteering(int wheel, float radians) {
+  if (impl_->vehicle && wheel < WheelCount()) impl_->vehicle->setSteeringValue(radians, wheel);
+}
+
+void RaycastWheels::SetEngineForce(int wheel, float newtons) {
+  if (impl_->vehicle && wheel < WheelCount()) impl_->vehicle->applyEngineForce(newtons, wheel);
+}
+
+void RaycastWheels::SetBrakeForce(int wheel, float newtons, float stepSeconds) {
+  if (impl_->vehicle && wheel < WheelCount()) impl_->vehicle->setBrake(std::max(0.0f, newtons) * stepSeconds, wheel);
+}
+
+float RaycastWheels::ForwardSpeed() const {
+  return impl_->vehicle ? impl_->vehicle->getCurrentSpeedKmHour() / 3.6f : 0.0f;
+}
+
+void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
+  if (!impl_->vehicle) return;
+  int index = 0;
+  for (const auto& ref : wheels) {
+    VehicleWheel* wheel = ref.Get();
+    if (!wheel) continue;
+    if (index >= WheelCount()) break;
+    impl_->vehicle->updateWheelTransform(index, false);
+    const btWheelInfo& info = impl_->vehicle->getWheelInfo(index);
+    const btTransform& t = info.m_worldTransform;
+    SceneObject& o = wheel->Object();
+    o.SetWorldPosition(FromBt(t.getOrigin()));
+    o.SetWorldRotation(FromBt(t.getRotation()) * wheel->restRotation_);
+    wheel->state_.inContact = info.m_raycastInfo.m_isInContact;
+    wheel->state_.suspensionLength = info.m_raycastInfo.m_suspensionLength;
+    wheel->state_.rotation = info.m_rotation;
+    wheel->state_.steerAngle = info.m_steering;
+    ++index;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#pragma once
+// VehicleController: the truck. It sits on the object with the chassis RigidBody and turns
+// pedals and steering into wheel forces on a ray-cast vehicle: engine (off until started,
+// revs, torque curve), gearbox (automatic or semi-automatic, reverse, neutral), brakes,
+// speed-sensitive steering, air drag. The player's vehicle reads the process-wide player
+// input; an autopilot or a test gives its own with SetInput. Indicator lights blink in scaled
+// time, so they stand still with the game paused. Units: m, s, kg, N, N·m, rpm, radians.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/field_codec.h"
+#include "platform/engine/ref.h"
+#include "platform/vehicle/transmission.h"
+#include "platform/vehicle/vehicle_engine.h"
+#include "platform/vehicle/vehicle_input.h"
+
+namespace platform {
+
+class ComponentRegistry;
+class RigidBody;
+class SceneObject;
+class VehicleWheel;
+
+enum class IndicatorState { Off, Left, Right, All };
+
+struct SteeringSettings {
+  float maxAngle = 35.0f;          // degrees at walking pace
+  float highSpeedAngle = 10.0f;    // degrees at highSpeed and above
+  float highSpeed = 80.0f;         // km/h
+  float rate = 2.5f;               // full range per second (input units)
+};
+
+struct BrakeSettings {
+  float brakeTorque = 15000.0f;     // N·m per braked wheel at a full pedal
+  float handbrakeTorque = 20000.0f; // N·m per handbrake wheel
+  float rollingResistance = 0.012f; // of the weight
+  float dragArea = 4.0f;            // N per (m/s)², half air density times drag coefficient times area
+};
+
+class VehicleController final : public Component {
+ public:
+  VehicleController();
+  ~VehicleController() override;
+
+  // Engine.
+  void StartEngine();
+  void StopEngine();
+  bool EngineRunning() const;
+  float Rpm() const;
+  // For the engine sound: minPitch at idle to maxPitch at the limiter, falling to 0 when off.
+  float EngineSoundPitch() const;
+
+  // Gearbox. Gear(): -1 reverse, 1..N forward.
+  void SetSemiAutomaticGear(bool semi);
+  bool SemiAutomaticGear() const;
+  void StartGearChange(int gear);
+  void SetNeutral(bool neutral);
+  bool Neutral() const;
+  int Gear() const;
+  bool Shifting() const;
+
+  // Input.
+  void SetInput(const VehicleInput& input);
+  void ClearInput();
+  // What the last step drove with, after the gearbox's pedal swap in automatic reverse.
+  const VehicleInput& AppliedInput() const;
+  // 0..1: the brake the wheels felt last step, the handbrake counting as full.
+  float BrakeLevel() const;
+
+  // Indicators.
+  void SetIndicator(IndicatorState state);
+  IndicatorState Indicator() const { return indicator_; }
+  bool LeftLightsLit() const { return leftLit_; }
+  bool RightLightsLit() const { return rightLit_; }
+
+  // Motion.
+  float SpeedKmh() const;  // signed: negative when rolling backwards
+  float SteerAngle() const;  // radians, positive to the right
+  float MaxSteerAngle() const;  // radians, at the present speed
+  int WheelsInContact() const;
+  const std::vector<Ref<VehicleWheel>>& Wheels() const { return wheels_; }
+  // Chassis-local centre of the unsteered axles and the distance to the steered ones.
+  Vec3 RearAxleLocal() const;
+  float Wheelbase() const;
+
+  EngineSettings& EngineConfig() { return engine_; }
+  TransmissionSettings& TransmissionConfig() { return transmission_; }
+  SteeringSettings& SteeringConfig() { return steering_; }
+  BrakeSettings& BrakeConfig() { return brakes_; }
+  void SetWheels(std::vector<Ref<VehicleWheel>> wheels);
+  void SetPlayerControlled(bool player) { playerControlled_ = player; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  friend void RegisterVehicleComponents(ComponentRegistry&);
+  struct Impl;
+  void Step(Impl& state, float stepSeconds);
+
+  EngineSettings engine_;
+  TransmissionSettings transmission_;
+  SteeringSettings steering_;
+  BrakeSettings brakes_;
+  std::vector<Ref<VehicleWheel>> wheels_;
+  std::vector<Ref<SceneObject>> leftIndicators_;
+  std::vector<Ref<SceneObject>> rightIndicators_;
+  float blinkInterval_ = 0.4f;  // s on, then s off
+  float minPitch_ = 0.7f;
+  float maxPitch_ = 1.8f;
+  bool playerControlled_ = true;
+  bool semiAutomatic_ = false;
+
+  IndicatorState indicator_ = IndicatorState::Off;
+  bool leftLit_ = false;
+  bool rightLit_ = false;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
+
+template <>
+struct platform::EnumNames<platform::IndicatorState> {
+  static constexpr std::array<std::string_view, 4> names{"Off", "Left", "Right", "All"};
+};
