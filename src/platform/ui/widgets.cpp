@@ -30,7 +30,7 @@ UiRect::Box UiRect::CanvasBox() const {
   } else if (auto* rect = parent->GetComponent<UiRect>()) {
     parent_box = rect->CanvasBox();
   } else {
-    parent_box.max = parent->GetComponent<UiCanvas>()->referenceResolution;
+    parent_box.max = parent->GetComponent<UiCanvas>()->Size();
   }
   return Layout(parent_box);
 }

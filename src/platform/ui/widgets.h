@@ -17,6 +17,14 @@ class UiCanvas : public Component {
  public:
   Vec2 referenceResolution{1920.0f, 1080.0f};
   int sortOrder = 0;  // canvases with a higher order draw on top
+
+  // The canvas's extent in reference pixels on the current screen: the reference resolution
+  // widened or heightened to the screen's shape. The UI layout sets it every frame.
+  Vec2 Size() const { return size_.x > 0.0f && size_.y > 0.0f ? size_ : referenceResolution; }
+  void SetSize(Vec2 size) { size_ = size; }
+
+ private:
+  Vec2 size_{0.0f};
 };
 
 // A rectangle relative to its parent rect: anchors (0..1 of the parent), pivot (0..1 of

@@ -1,0 +1,105 @@
+#include "platform/render/base/texture_cache.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/render/base/procedural.h"
+
+namespace platform::gfx {
+
+GlTexture UploadTexture(const Image& image, bool mipmaps, bool repeat) {
+  GlTexture texture = GlTexture::Create();
+  glBindTexture(GL_TEXTURE_2D, texture.Id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows are stored top first; GL's t runs bottom up, so flip v at upload to keep (0,0) bottom left.
+  std::vector<std::uint8_t> flipped(image.rgba.size());
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(&image.rgba[static_cast<std::size_t>(image.height - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  return texture;
+}
+
+GLuint TextureCache::White() {
+  if (!white_) {
+    Image white(1, 1);
+    white.Set(0, 0, Color(1.0f));
+    white_ = UploadTexture(white, false);
+  }
+  return white_.Id();
+}
+
+bool TextureCache::Knows(std::string_view name) const {
+  const std::string key(name);
+  if (render_textures_.count(key) || (images_ && images_->Find(name))) return true;
+  for (auto n : ProceduralTextureNames())
+    if (n == name) return true;
+  return false;
+}
+
+GLuint TextureCache::Get(std::string_view name) {
+  if (name.empty()) return White();
+  const std::string key(name);
+  if (auto it = render_textures_.find(key); it != render_textures_.end()) return it->second;
+
+  auto it = textures_.find(key);
+  if (images_) {
+    if (const Image* image = images_->Find(name)) {
+      const std::uint64_t version = images_->Version(name);
+      if (it == textures_.end() || it->second.version != version) {
+        Uploaded& up = textures_[key];
+        up.texture = UploadTexture(*image);
+        up.version = version;
+        return up.texture.Id();
+      }
+      return it->second.texture.Id();
+    }
+  }
+  if (it != textures_.end()) return it->second.texture.Id();
+  if (auto generated = MakeProceduralTexture(name)) {
+    Uploaded& up = textures_[key];
+    up.texture = UploadTexture(*generated);
+    return up.texture.Id();
+  }
+  if (reported_.insert(key).second)
+    log_.Error("texture '" + key + "' is neither a loaded image, a render texture nor a built-in texture; drawing white");
+  return White();
+}
+
+GLuint TextureCache::Cubemap(std::string_view name) {
+  const std::string key(name);
+  if (auto it = cubemaps_.find(key); it != cubemaps_.end()) return it->second.Id();
+  auto faces = MakeProceduralSky(name);
+  if (!faces) {
+    if (reported_.insert("sky:" + key).second) log_.Error("cube sky '" + key + "' is not a built-in sky");
+    return 0;
+  }
+  GlTexture texture = GlTexture::Create();
+  glBindTexture(GL_TEXTURE_CUBE_MAP, texture.Id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int f = 0; f < 6; ++f) {
+    const Image& face = (*faces)[f];
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, face.width, face.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, face.rgba.data());
+  }
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  const GLuint id = texture.Id();
+  cubemaps_.emplace(key, std::move(texture));
+  return id;
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,148 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/quality.h"
+#include "platform/render/screenshot.h"
+#include "platform/ui/input_system.h"
+
+namespace platform {
+
+RenderSystem::RenderSystem(Engine& engine, const WindowOptions& options)
+    : options_(options),
+      window_(options),
+      textures_(&Images(engine), engine.Log()),
+      scene_(textures_),
+      ui_(std::make_unique<UiRenderer>(textures_)),
+      input_source_(engine.Log()) {
+  engine.Log().Write("renderer: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + " on " +
+                     window_.VideoDriver());
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+  InputOf(engine).SetEventPump([this, &engine](platform::Input& input) { PumpEvents(engine, input); });
+}
+
+RenderSystem::~RenderSystem() {
+  if (screen_saver_disabled_) SDL_EnableScreenSaver();
+}
+
+void RenderSystem::HandleWindowEvent(Engine& engine, platform::Input& input, const SDL_Event& e) {
+  if (e.type == SDL_QUIT) {
+    engine.RequestQuit();
+  } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    input.PushReleaseAll();  // keys released elsewhere must not stay held here
+  } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+    window_.SetFullscreen(!window_.Fullscreen());
+  }
+  const Vec2 size = window_.Size();
+  input_source_.Translate(e, input, size.x, size.y);
+}
+
+void RenderSystem::PumpEvents(Engine& engine, platform::Input& input) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleWindowEvent(engine, input, e);
+  while (window_.Minimised() && !engine.QuitRequested() && !(options_.stop_requested && options_.stop_requested())) {
+    if (SDL_WaitEventTimeout(&e, 100)) HandleWindowEvent(engine, input, e);
+  }
+  input_source_.Poll(input);
+  input.SetScreenSize(window_.Size());
+}
+
+void RenderSystem::DrawFrame(Engine& engine) {
+  scene_.ResetStats();
+  const ScreenSettings& screen = engine.Screen();
+  if (screen.never_sleep != screen_saver_disabled_) {
+    screen.never_sleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    screen_saver_disabled_ = screen.never_sleep;
+  }
+  int width = 0, height = 0;
+  window_.DrawableSize(width, height);
+  if (width <= 0 || height <= 0) return;
+  const QualityProfile quality = QualityFor(screen.quality_level);
+  const int samples = std::min(quality.msaa_samples, max_samples_);
+
+  Camera* camera = ActiveCamera(engine);
+  const std::vector<Camera*> texture_cameras = TextureCameras(engine);
+  Camera* shadow_camera = camera ? camera : (texture_cameras.empty() ? nullptr : texture_cameras.front());
+  scene_.Gather(engine, shadow_camera ? shadow_camera->Object().WorldPosition() : Vec3(0.0f));
+  const float aspect = static_cast<float>(width) / height;
+  if (shadow_camera) scene_.RenderShadows(*shadow_camera, camera ? aspect : 1.0f, quality);
+
+  // Render textures first: the UI and materials may show them this frame.
+  textures_.ClearRenderTextures();
+  for (Camera* c : texture_cameras) {
+    gfx::RenderTarget& target = render_textures_[c->targetTexture];
+    const int tw = std::clamp(static_cast<int>(c->targetSize.x), 1, 4096);
+    const int th = std::clamp(static_cast<int>(c->targetSize.y), 1, 4096);
+    target.Ensure(tw, th, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+    scene_.RenderView(*c, tw, th, quality);
+    textures_.SetRenderTexture(c->targetTexture, target.ColorTexture());
+  }
+
+  if (camera) {
+    const int vw = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
+    const int vh = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
+    view_.Ensure(vw, vh, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, view_.Framebuffer());
+    scene_.RenderView(*camera, vw, vh, quality);
+    if (samples > 0 && (vw != width || vh != height)) {
+      // A multisampled copy cannot scale: resolve at the view's size first.
+      resolved_.Ensure(vw, vh, 0);
+      gfx::BlitColor(view_.Framebuffer(), vw, vh, resolved_.Framebuffer(), vw, vh);
+      gfx::BlitColor(resolved_.Framebuffer(), vw, vh, 0, width, height);
+    } else {
+      gfx::BlitColor(view_.Framebuffer(), vw, vh, 0, width, height);
+    }
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ui_->Draw(engine, width, height);
+  stats_ = scene_.Stats();
+  stats_.draw_calls += ui_->LastDrawCalls() + (camera ? 1 : 0);
+}
+
+void RenderSystem::Pace() {
+  if (options_.max_fps <= 0) return;
+  const auto frame = std::chrono::microseconds(1000000 / options_.max_fps);
+  const auto now = std::chrono::steady_clock::now();
+  if (last_swap_.time_since_epoch().count() != 0 && now < last_swap_ + frame) std::this_thread::sleep_until(last_swap_ + frame);
+  last_swap_ = std::chrono::steady_clock::now();
+}
+
+void RenderSystem::Render(Engine& engine) {
+  if (window_.Minimised()) return;
+  DrawFrame(engine);
+  window_.Swap();
+  ++frames_;
+  Pace();
+}
+
+Image RenderSystem::Capture(Engine& engine) {
+  DrawFrame(engine);
+  int width = 0, height = 0;
+  window_.DrawableSize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  return ReadFramebuffer(width, height);
+}
+
+bool RenderSystem::SaveScreenshot(Engine& engine, const std::filesystem::path& file, std::string* error) {
+  const Image image = Capture(engine);
+  if (!image.Valid()) {
+    if (error) *error = "the window has no pixels to capture (minimised?)";
+    return false;
+  }
+  return WritePng(image, file, error);
+}
+
+}  // namespace platform

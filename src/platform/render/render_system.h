@@ -1,0 +1,68 @@
+#pragma once
+// RenderSystem: the window and everything drawn in it. In the engine's render phase it draws
+// the render-texture cameras, then the screen's camera into an offscreen view sized by the
+// quality level (scaled, multisampled), copies that onto the window, draws the UI over it at
+// full size and swaps. In the input phase it pumps the window's events into Input.
+//
+// While the window is minimised the frame waits in the event pump, so the game stands still
+// instead of running unseen.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/engine_system.h"
+#include "platform/render/base/image.h"
+#include "platform/render/base/texture_cache.h"
+#include "platform/render/render_target.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/sdl_input.h"
+#include "platform/ui/ui_renderer.h"
+
+namespace platform {
+
+class Input;
+
+class RenderSystem : public EngineSystem {
+ public:
+  // Opens the window; throws std::runtime_error with the reason when it cannot.
+  RenderSystem(Engine& engine, const WindowOptions& options);
+  ~RenderSystem() override;
+
+  void Render(Engine& engine) override;
+
+  // Draws the current state into the back buffer (without showing it) and reads it back.
+  Image Capture(Engine& engine);
+  bool SaveScreenshot(Engine& engine, const std::filesystem::path& file, std::string* error);
+
+  Window& GetWindow() { return window_; }
+  // Counters of the last frame drawn (shadow pass, all cameras, UI).
+  const gfx::RenderStats& LastStats() const { return stats_; }
+  int LastUiDrawCalls() const { return ui_->LastDrawCalls(); }
+  std::int64_t FramesDrawn() const { return frames_; }
+
+ private:
+  void PumpEvents(Engine& engine, platform::Input& input);
+  void HandleWindowEvent(Engine& engine, platform::Input& input, const union SDL_Event& event);
+  void DrawFrame(Engine& engine);
+  void Pace();
+
+  WindowOptions options_;
+  Window window_;  // owns the GL context: declared before every GL resource, destroyed after
+  gfx::TextureCache textures_;
+  gfx::SceneRenderer scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  SdlInputSource input_source_;
+  gfx::RenderTarget view_;      // the 3D view at the quality's scale (multisampled or not)
+  gfx::RenderTarget resolved_;  // the multisampled view resolved, when it is scaled
+  std::unordered_map<std::string, gfx::RenderTarget> render_textures_;
+  gfx::RenderStats stats_;
+  std::int64_t frames_ = 0;
+  bool screen_saver_disabled_ = false;
+  GLint max_samples_ = 0;
+  std::chrono::steady_clock::time_point last_swap_{};
+};
+
+}  // namespace platform

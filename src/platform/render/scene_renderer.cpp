@@ -1,0 +1,376 @@
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/scene_shaders.h"
+#include "platform/render/terrain.h"
+
+namespace platform::gfx {
+namespace {
+
+constexpr GLint kShadowUnit = 1;
+constexpr GLint kSkyUnit = 2;
+constexpr float kShadowDepthMargin = 60.0f;  // metres behind the fitted volume that still cast
+
+void Put(float* out, const Vec4& v) { std::memcpy(out, glm::value_ptr(v), 4 * sizeof(float)); }
+
+bool MakeInstance(const Mat4& model, const MeshRenderer& r, InstanceData& out) {
+  const glm::mat3 linear(model);
+  if (std::abs(glm::determinant(linear)) < 1e-12f) return false;  // scaled to nothing
+  const glm::mat3 normal = glm::inverseTranspose(linear);
+  std::memcpy(&out.values[InstanceData::kModel], glm::value_ptr(model), 16 * sizeof(float));
+  std::memcpy(&out.values[InstanceData::kNormal], glm::value_ptr(normal), 9 * sizeof(float));
+  Put(&out.values[InstanceData::kColor], r.color);
+  Put(&out.values[InstanceData::kParams], Vec4(r.tiling, r.receiveShadows ? 1.0f : 0.0f, r.specular));
+  Put(&out.values[InstanceData::kEmission], r.emission);
+  return true;
+}
+
+// The camera's projection cut off at far_plane.
+Mat4 SliceProjection(const Camera& camera, float aspect, float far_plane) {
+  const float near_plane = std::max(camera.nearClipPlane, 1e-3f);
+  far_plane = std::max(far_plane, near_plane * 1.01f);
+  if (camera.orthographic) {
+    const float h = camera.orthographicSize, w = h * aspect;
+    return glm::ortho(-w, w, -h, h, near_plane, far_plane);
+  }
+  return glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, near_plane, far_plane);
+}
+
+}  // namespace
+
+Mat4 FitShadowMatrix(const Camera& camera, float aspect, const Vec3& light_direction, float shadow_distance, int map_size) {
+  const float far_plane = std::min(camera.farClipPlane, std::max(shadow_distance, 1.0f));
+  const Mat4 to_world = glm::inverse(SliceProjection(camera, aspect, far_plane) * camera.ViewMatrix());
+  Vec3 corners[8];
+  Vec3 centre(0.0f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+    const Vec4 w = to_world * ndc;
+    corners[i] = Vec3(w) / w.w;
+    centre += corners[i] / 8.0f;
+  }
+  float radius = 0.0f;
+  for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+  radius = std::ceil(radius * 4.0f) / 4.0f;  // a steady size keeps texels steady
+
+  const Vec3 dir = glm::normalize(light_direction);
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Vec3 eye = centre - dir * (radius + kShadowDepthMargin);
+  const Mat4 view = glm::lookAt(eye, centre, up);
+  const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kShadowDepthMargin);
+  Mat4 view_proj = proj * view;
+
+  // Snap the world origin to a whole texel.
+  const Vec4 origin = view_proj * Vec4(0, 0, 0, 1);
+  const float texels = static_cast<float>(map_size) * 0.5f;
+  const Vec2 snapped = glm::round(Vec2(origin) * texels) / texels;
+  const Mat4 snap = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(origin), 0.0f));
+  return snap * view_proj;
+}
+
+SceneRenderer::SceneRenderer(TextureCache& textures)
+    : textures_(textures),
+      lit_("lit", LitVertexShader(), LitFragmentShader()),
+      terrain_("terrain", TerrainVertexShader(), TerrainFragmentShader()),
+      depth_("shadow depth", DepthVertexShader(), DepthFragmentShader()),
+      sky_("sky", SkyVertexShader(), SkyFragmentShader()),
+      empty_vao_(GlVertexArray::Create()),
+      instance_buffer_(GlBuffer::Create()) {}
+
+const GpuMesh& SceneRenderer::MeshFor(MeshKind kind, int segments) {
+  auto& slot = meshes_[{kind, segments}];
+  if (!slot) slot = std::make_unique<GpuMesh>(BuildMesh(kind, segments));
+  return *slot;
+}
+
+void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
+  instances_.clear();
+  opaque_.clear();
+  blended_.clear();
+
+  settings_ = SceneRenderSettings(engine);
+  if (!settings_) settings_ = &defaults_;
+  light_ = SceneLight(engine);
+  if (light_) {
+    const Vec3 f = light_->Object().Forward();
+    light_direction_ = glm::length(f) > 1e-6f ? glm::normalize(f) : Vec3(0, -1, 0);
+  }
+
+  std::map<BatchKey, std::vector<InstanceData>> batches;
+  struct Blended {
+    float distance;
+    BatchKey key;
+    InstanceData data;
+  };
+  std::vector<Blended> blended;
+  InstanceData instance;
+  for (const MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->Enabled()) continue;
+    const int segments = r->mesh == MeshKind::Box || r->mesh == MeshKind::Plane ? 0 : std::clamp(r->segments, 3, 128);
+    const Mat4 model = r->Object().LocalToWorld() * glm::scale(Mat4(1.0f), r->size);
+    if (!MakeInstance(model, *r, instance)) continue;
+    BatchKey key{r->mesh, segments, r->texture, r->castShadows};
+    if (r->color.a < 0.999f) {
+      blended.push_back({glm::length(Vec3(model[3]) - eye), std::move(key), instance});
+    } else {
+      batches[std::move(key)].push_back(instance);
+    }
+  }
+  for (auto& [key, list] : batches) {
+    opaque_.push_back({key, instances_.size(), list.size()});
+    instances_.insert(instances_.end(), list.begin(), list.end());
+  }
+  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  for (auto& b : blended) {
+    if (blended_.empty() || blended_.back().key != b.key) blended_.push_back({b.key, instances_.size(), 0});
+    ++blended_.back().count;
+    instances_.push_back(b.data);
+  }
+
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.Id());
+  const std::size_t bytes = instances_.size() * sizeof(InstanceData);
+  if (instances_.size() > instance_capacity_) {
+    instance_capacity_ = std::max<std::size_t>(instances_.size() * 2, 64);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan last frame's storage so the driver need not wait for draws still reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  stats_.instances = instances_.size();
+
+  // Terrains: keep uploaded meshes while their shape holds.
+  std::vector<TerrainEntry> kept;
+  for (const Terrain* t : engine.FindObjectsOfType<Terrain>()) {
+    if (!t->Enabled()) continue;
+    TerrainEntry entry;
+    for (auto& old : terrains_)
+      if (old.terrain == t && !old.alive.expired()) entry = std::move(old);
+    const std::uint64_t key = t->ShapeKey();
+    if (!entry.mesh || entry.key != key || entry.size != t->size) {
+      const int n = std::max(t->resolution, 2);
+      entry.mesh = std::make_unique<GpuMesh>(BuildHeightField(t->Samples(), n, t->size));
+      entry.key = key;
+      entry.size = t->size;
+    }
+    entry.terrain = t;
+    entry.alive = t->Life().Watch();
+    entry.model = t->Object().LocalToWorld();
+    kept.push_back(std::move(entry));
+  }
+  terrains_ = std::move(kept);
+}
+
+void SceneRenderer::EnsureShadowMap(int size) {
+  if (size == shadow_size_ && shadow_map_) return;
+  shadow_map_ = GlTexture::Create();
+  glBindTexture(GL_TEXTURE_2D, shadow_map_.Id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  shadow_framebuffer_ = GlFramebuffer::Create();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_.Id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_.Id(), 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  shadow_size_ = size;
+}
+
+void SceneRenderer::RenderShadows(const Camera& camera, float aspect, const QualityProfile& quality) {
+  shadows_ready_ = false;
+  if (!light_ || light_->shadows == ShadowMode::None || quality.shadow_map_size <= 0) return;
+  GLint previous_framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_framebuffer);
+  EnsureShadowMap(quality.shadow_map_size);
+  light_view_proj_ = FitShadowMatrix(camera, aspect, light_direction_, light_->shadowDistance, shadow_size_);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_.Id());
+  glViewport(0, 0, shadow_size_, shadow_size_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin walls and planes cast from either side
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  depth_.Use();
+  depth_.Set("uLightViewProj", light_view_proj_);
+  for (const Batch& b : opaque_) {
+    if (!b.key.casts) continue;
+    const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
+    mesh.BindInstances(instance_buffer_.Id(), b.first);
+    mesh.DrawInstanced(b.count);
+    ++stats_.draw_calls;
+    stats_.triangles += mesh.TriangleCount() * b.count;
+  }
+  for (const TerrainEntry& t : terrains_) {
+    InstanceData single{};
+    std::memcpy(&single.values[InstanceData::kModel], glm::value_ptr(t.model), 16 * sizeof(float));
+    t.mesh->BindSingle();
+    SetSingleInstance(single);
+    t.mesh->Draw();
+    ++stats_.draw_calls;
+    stats_.triangles += t.mesh->TriangleCount();
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_framebuffer));
+  shadows_ready_ = true;
+}
+
+void SceneRenderer::BindLighting(ShaderProgram& p, const Camera& camera, const QualityProfile& quality) {
+  const RenderSettings& s = *settings_;
+  const int mode = shadows_ready_ && light_ ? static_cast<int>(light_->shadows) : 0;
+  p.Set("uShadowMap", kShadowUnit);
+  p.Set("uShadowMode", mode);
+  p.Set("uShadowRadius", quality.soft_shadow_radius);
+  p.Set("uShadowStrength", light_ ? std::clamp(light_->shadowStrength, 0.0f, 1.0f) : 0.0f);
+  p.Set("uShadowTexel", Vec2(shadow_size_ > 0 ? 1.0f / shadow_size_ : 0.0f));
+  p.Set("uLightViewProj", light_view_proj_);
+  // About a texel's world size along the normal keeps lit faces from shadowing themselves.
+  // The ortho projection's x row has length 1 / radius, and the map spans 2 radius.
+  const float radius = 1.0f / std::max(glm::length(Vec3(light_view_proj_[0][0], light_view_proj_[1][0], light_view_proj_[2][0])), 1e-6f);
+  p.Set("uNormalOffset", mode ? 1.5f * 2.0f * radius / std::max(shadow_size_, 1) : 0.0f);
+  p.Set("uLightDir", light_direction_);
+  p.Set("uLightColor", light_ ? Vec3(light_->color) * std::max(light_->intensity, 0.0f) : Vec3(0.0f));
+  p.Set("uAmbientSky", Vec3(s.ambientColor));
+  p.Set("uAmbientGround", Vec3(s.groundAmbientColor));
+  p.Set("uEye", camera.Object().WorldPosition());
+  const float fog_end = s.fogEnd > 0 ? s.fogEnd : camera.farClipPlane;
+  const float fog_start = s.fogStart > 0 ? s.fogStart : 0.6f * fog_end;
+  p.Set("uFog", s.fog ? 1 : 0);
+  p.Set("uFogColor", Vec3(s.fogColor));
+  p.Set("uFogRange", Vec2(fog_start, fog_end));
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, mode ? shadow_map_.Id() : 0);
+  if (mode) {
+    // Hard shadows compare one texel; soft ones filter each tap between four.
+    const GLint filter = mode == static_cast<int>(ShadowMode::Soft) ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
+  const RenderSettings& s = *settings_;
+  Mat4 view = camera.ViewMatrix();
+  view[3] = Vec4(0, 0, 0, 1);
+  sky_.Use();
+  sky_.Set("uInverseViewProj", glm::inverse(camera.ProjectionMatrix(aspect) * view));
+  GLuint cube = 0;
+  if (s.sky == SkyKind::Cube) cube = textures_.Cubemap(s.skyCube);
+  sky_.Set("uSkyKind", cube ? 1 : 0);
+  sky_.Set("uSkyCube", kSkyUnit);
+  glActiveTexture(GL_TEXTURE0 + kSkyUnit);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+  glActiveTexture(GL_TEXTURE0);
+  sky_.Set("uTop", Vec3(s.skyTopColor));
+  sky_.Set("uHorizon", Vec3(s.skyHorizonColor));
+  sky_.Set("uBottom", Vec3(s.skyBottomColor));
+  sky_.Set("uSunDir", -light_direction_);
+  sky_.Set("uSunColor", light_ ? Vec3(light_->color) : Vec3(1.0f));
+  sky_.Set("uSunSize", light_ ? std::max(s.sunSize, 0.0f) : 0.0f);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(empty_vao_.Id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
+  glEnable(GL_CULL_FACE);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality) {
+  if (terrains_.empty()) return;
+  terrain_.Use();
+  BindLighting(terrain_, camera, quality);
+  terrain_.Set("uViewProj", view_proj);
+  for (const TerrainEntry& t : terrains_) {
+    terrain_.Set("uModel", t.model);
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(t.model));
+    glUniformMatrix3fv(terrain_.Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+    terrain_.Set("uHeight", t.size.y);
+    const auto& layers = t.terrain->layers;
+    const int count = std::clamp(static_cast<int>(layers.size()), 1, Terrain::kMaxLayers);
+    Vec4 tile(10.0f), from(0.0f);
+    static const char* const kSamplers[] = {"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
+    for (int i = 0; i < count; ++i) {
+      const TerrainLayer layer = i < static_cast<int>(layers.size()) ? layers[i] : TerrainLayer{};
+      tile[i] = std::max(layer.tileSize, 0.01f);
+      from[i] = layer.fromHeight;
+      glActiveTexture(GL_TEXTURE0 + 3 + i);
+      glBindTexture(GL_TEXTURE_2D, textures_.Get(layer.texture));
+      terrain_.Set(kSamplers[i], 3 + i);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    terrain_.Set("uLayerCount", count);
+    terrain_.Set("uLayerTile", tile);
+    terrain_.Set("uLayerFrom", from);
+    t.mesh->BindSingle();
+    t.mesh->Draw();
+    ++stats_.draw_calls;
+    stats_.triangles += t.mesh->TriangleCount();
+  }
+}
+
+void SceneRenderer::RenderView(const Camera& camera, int width, int height, const QualityProfile& quality) {
+  const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
+  glViewport(0, 0, width, height);
+  const Color clear = camera.clearFlags == CameraClear::SolidColor ? camera.backgroundColor : Color(0, 0, 0, 1);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the view mirrors Z (see Camera::ViewMatrix)
+
+  const Mat4 view_proj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+  lit_.Use();
+  BindLighting(lit_, camera, quality);
+  lit_.Set("uViewProj", view_proj);
+  lit_.Set("uTexture", 0);
+  auto draw = [&](const Batch& b) {
+    const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(b.key.texture));
+    mesh.BindInstances(instance_buffer_.Id(), b.first);
+    mesh.DrawInstanced(b.count);
+    ++stats_.draw_calls;
+    stats_.triangles += mesh.TriangleCount() * b.count;
+  };
+  for (const Batch& b : opaque_) draw(b);
+  DrawTerrains(view_proj, camera, quality);
+  // The sky last among opaque things: it only shades pixels nothing else covered.
+  if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect);
+
+  if (!blended_.empty()) {
+    lit_.Use();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Batch& b : blended_) draw(b);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,115 @@
+#pragma once
+// Draws the 3D scene of the engine for one camera into the bound framebuffer.
+//
+// Each frame Gather() collects every MeshRenderer into batches of one mesh and one texture and
+// uploads all their instances into one buffer; a batch is one instanced draw call, because on
+// the software rasteriser each call costs about as much as a few thousand triangles. The shadow
+// pass and every camera (the screen's, render textures') draw from the same upload.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/render/base/shader.h"
+#include "platform/render/base/texture_cache.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_settings.h"
+
+namespace platform {
+class Engine;
+class Terrain;
+}  // namespace platform
+
+namespace platform::gfx {
+
+struct RenderStats {
+  int draw_calls = 0;
+  std::size_t triangles = 0;
+  std::size_t instances = 0;
+};
+
+// The light's view-projection that covers the first shadow_distance metres of the camera's
+// view, snapped to whole texels so shadows do not shimmer as the camera moves.
+Mat4 FitShadowMatrix(const Camera& camera, float aspect, const Vec3& light_direction, float shadow_distance, int map_size);
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(TextureCache& textures);
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Collects this frame's meshes, light, settings and terrains. eye orders the blended meshes.
+  void Gather(const Engine& engine, const Vec3& eye);
+  // Renders the light's depth map for the view of camera; nothing when shadows are off.
+  void RenderShadows(const Camera& camera, float aspect, const QualityProfile& quality);
+  // Draws the view into the bound framebuffer (its size: width x height).
+  void RenderView(const Camera& camera, int width, int height, const QualityProfile& quality);
+
+  const RenderStats& Stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+ private:
+  struct BatchKey {
+    MeshKind mesh;
+    int segments;
+    std::string texture;
+    bool casts;
+    auto operator<=>(const BatchKey&) const = default;
+  };
+  struct Batch {
+    BatchKey key;
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+  struct TerrainEntry {
+    const Terrain* terrain = nullptr;
+    Mat4 model{1.0f};
+    std::weak_ptr<const void> alive;
+    std::uint64_t key = 0;
+    Vec3 size{0.0f};
+    std::unique_ptr<GpuMesh> mesh;
+  };
+
+  const GpuMesh& MeshFor(MeshKind kind, int segments);
+  void BindLighting(ShaderProgram& program, const Camera& camera, const QualityProfile& quality);
+  void DrawSky(const Camera& camera, float aspect);
+  void DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality);
+  void EnsureShadowMap(int size);
+
+  TextureCache& textures_;
+  ShaderProgram lit_;
+  ShaderProgram terrain_;
+  ShaderProgram depth_;
+  ShaderProgram sky_;
+  GlVertexArray empty_vao_;  // the sky's triangle needs no attributes, but core GL needs a VAO
+  GlBuffer instance_buffer_;
+  std::size_t instance_capacity_ = 0;
+  std::map<std::pair<MeshKind, int>, std::unique_ptr<GpuMesh>> meshes_;
+
+  // This frame.
+  std::vector<InstanceData> instances_;
+  std::vector<Batch> opaque_;
+  std::vector<Batch> blended_;  // runs of the back-to-front order, after the opaque instances
+  std::vector<TerrainEntry> terrains_;
+  RenderSettings defaults_;
+  const RenderSettings* settings_ = &defaults_;
+  const DirectionalLight* light_ = nullptr;
+  Vec3 light_direction_{0.0f, -1.0f, 0.0f};
+
+  // Shadows.
+  GlTexture shadow_map_;
+  GlFramebuffer shadow_framebuffer_;
+  int shadow_size_ = 0;
+  bool shadows_ready_ = false;
+  Mat4 light_view_proj_{1.0f};
+
+  RenderStats stats_;
+};
+
+}  // namespace platform::gfx

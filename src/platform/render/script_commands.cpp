@@ -1,0 +1,129 @@
+#include "platform/render/script_commands.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "platform/render/screenshot.h"
+#include "platform/script/script_runner.h"
+#include "platform/ui/input_system.h"
+#include "platform/ui/ui_layout.h"
+
+namespace platform {
+namespace {
+
+using Result = ScriptRunner::Result;
+
+std::optional<double> Number(const std::string& text) {
+  double value = 0;
+  const auto end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// A canvas point of the reference canvas, in screen pixels of the input's screen.
+Vec2 ToScreen(const Input& input, Vec2 canvas_point) {
+  const float scale = CanvasScale(Vec2(1920.0f, 1080.0f), input.ScreenSize());
+  return {canvas_point.x * scale, input.ScreenSize().y - canvas_point.y * scale};
+}
+
+struct PointerArgs {
+  Vec2 screen;
+  int id;
+};
+
+Result ReadPointer(ScriptContext& c, PointerArgs& out) {
+  const auto& args = c.Line().args;
+  auto x = Number(args[0]), y = Number(args[1]);
+  if (!x || !y) return "not a canvas point: " + args[0] + " " + args[1];
+  int id = kMousePointer;
+  if (args.size() > 2) {
+    auto n = Number(args[2]);
+    if (!n || *n < 0 || *n != static_cast<int>(*n)) return "not a pointer id: " + args[2];
+    id = static_cast<int>(*n);
+  }
+  out = {ToScreen(InputOf(c.GetEngine()).GetInput(), Vec2(static_cast<float>(*x), static_cast<float>(*y))), id};
+  return std::nullopt;
+}
+
+Result ReadKey(ScriptContext& c, Key& out) {
+  const std::string& name = c.Line().args[0];
+  auto key = KeyFromName(name);
+  if (!key) return "unknown key " + name + " (try A..Z, Num0..Num9, Space, Enter, Escape, LeftArrow, ...)";
+  out = *key;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void AddInputScriptCommands(ScriptRunner& runner) {
+  auto key_command = [](bool down) {
+    return [down](ScriptContext& c) -> Result {
+      Key key;
+      if (auto error = ReadKey(c, key)) return error;
+      InputOf(c.GetEngine()).GetInput().PushKey(key, down);
+      c.Frame();
+      return std::nullopt;
+    };
+  };
+  runner.AddCommand("key-down", 1, 1, key_command(true), "key-down NAME");
+  runner.AddCommand("key-up", 1, 1, key_command(false), "key-up NAME");
+  runner.AddCommand("key-tap", 1, 1, [](ScriptContext& c) -> Result {
+    Key key;
+    if (auto error = ReadKey(c, key)) return error;
+    Input& input = InputOf(c.GetEngine()).GetInput();
+    input.PushKey(key, true);
+    c.Frame();
+    input.PushKey(key, false);
+    c.Frame();
+    return std::nullopt;
+  }, "key-tap NAME");
+
+  auto pointer_command = [](PointerChange::Kind kind) {
+    return [kind](ScriptContext& c) -> Result {
+      PointerArgs p;
+      if (auto error = ReadPointer(c, p)) return error;
+      Input& input = InputOf(c.GetEngine()).GetInput();
+      if (kind == PointerChange::Kind::Down) input.PushPointerDown(p.id, p.screen);
+      else if (kind == PointerChange::Kind::Move) input.PushPointerMove(p.id, p.screen);
+      else input.PushPointerUp(p.id, p.screen);
+      c.Frame();
+      return std::nullopt;
+    };
+  };
+  runner.AddCommand("pointer-down", 2, 3, pointer_command(PointerChange::Kind::Down), "pointer-down X Y [ID]");
+  runner.AddCommand("pointer-move", 2, 3, pointer_command(PointerChange::Kind::Move), "pointer-move X Y [ID]");
+  runner.AddCommand("pointer-up", 2, 3, pointer_command(PointerChange::Kind::Up), "pointer-up X Y [ID]");
+  runner.AddCommand("tap", 2, 2, [](ScriptContext& c) -> Result {
+    PointerArgs p;
+    if (auto error = ReadPointer(c, p)) return error;
+    Input& input = InputOf(c.GetEngine()).GetInput();
+    input.PushPointerDown(kMousePointer, p.screen);
+    c.Frame();
+    input.PushPointerUp(kMousePointer, p.screen);
+    c.Frame();
+    return std::nullopt;
+  }, "tap X Y");
+  runner.AddCommand("mouse-move", 1, 2, [](ScriptContext& c) -> Result {
+    const auto& args = c.Line().args;
+    auto dx = Number(args[0]);
+    auto dy = args.size() > 1 ? Number(args[1]) : std::optional<double>(0.0);
+    if (!dx || !dy) return "not a pixel offset";
+    Input& input = InputOf(c.GetEngine()).GetInput();
+    const Vec2 delta(static_cast<float>(*dx), static_cast<float>(*dy));
+    input.PushMouseMove(input.MousePosition() + delta, delta);
+    c.Frame();
+    return std::nullopt;
+  }, "mouse-move DX [DY]");
+}
+
+void AddScreenshotScriptCommand(ScriptRunner& runner) {
+  runner.AddCommand("screenshot", 1, 1, [](ScriptContext& c) -> Result {
+    std::string error;
+    if (!SaveScreenshot(c.GetEngine(), c.Line().args[0], &error)) return error;
+    return std::nullopt;
+  }, "screenshot FILE");
+}
+
+}  // namespace platform

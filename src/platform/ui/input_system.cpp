@@ -1,0 +1,21 @@
+#include "platform/ui/input_system.h"
+
+#include <memory>
+
+#include "platform/engine/engine.h"
+
+namespace platform {
+
+void InputSystem::Input(Engine& engine) {
+  if (pump_) pump_(input_);
+  input_.ApplyFrame(engine.Time().UnscaledDeltaTime());
+  frame_ = BuildUiFrame(engine, input_.ScreenSize());
+  router_.Route(frame_, input_.PointerChanges(), input_);
+}
+
+InputSystem& InputOf(Engine& engine) {
+  if (auto* system = engine.GetSystem<InputSystem>()) return *system;
+  return engine.AddSystem(std::make_unique<InputSystem>());
+}
+
+}  // namespace platform
