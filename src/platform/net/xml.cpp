@@ -1,0 +1,112 @@
+#include "platform/net/xml.h"
+
+#include <pugixml.hpp>
+
+namespace platform {
+namespace {
+
+pugi::xml_node Node(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
+
+}  // namespace
+
+std::string_view XmlElement::Name() const { return node_ ? Node(node_).name() : std::string_view(); }
+
+XmlElement XmlElement::FirstChild(std::string_view name) const {
+  if (!node_) return {};
+  for (pugi::xml_node child = Node(node_).first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && name == child.name()) return XmlElement(child.internal_object());
+  return {};
+}
+
+std::string XmlElement::Text() const {
+  std::string text;
+  if (!node_) return text;
+  // Iterative walk: a deeply nested document must not exhaust the stack.
+  const pugi::xml_node top = Node(node_);
+  pugi::xml_node cur = top.first_child();
+  while (cur) {
+    if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) text += cur.value();
+    if (cur.first_child()) {
+      cur = cur.first_child();
+      continue;
+    }
+    while (cur && cur != top && !cur.next_sibling()) cur = cur.parent();
+    if (!cur || cur == top) break;
+    cur = cur.next_sibling();
+  }
+  return text;
+}
+
+XmlElement XmlElement::Parent() const {
+  if (!node_) return {};
+  pugi::xml_node parent = Node(node_).parent();
+  return parent.type() == pugi::node_element ? XmlElement(parent.internal_object()) : XmlElement();
+}
+
+XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+bool XmlDocument::Parse(std::string_view text, std::string* error, std::size_t max_bytes) {
+  if (!doc_) doc_ = std::make_unique<pugi::xml_document>();
+  doc_->reset();
+  if (text.size() > max_bytes) {
+    if (error)
+      *error = "document of " + std::to_string(text.size()) + " bytes is over the limit of " +
+               std::to_string(max_bytes) + " bytes";
+    return false;
+  }
+  // Default options without parse_doctype: a DOCTYPE is skipped, never interpreted.
+  const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
+  const pugi::xml_parse_result result = doc_->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  if (!result) {
+    if (error) *error = std::string(result.description()) + " at byte " + std::to_string(result.offset);
+    doc_->reset();
+    return false;
+  }
+  // pugixml accepts several top-level elements; a well-formed document has exactly one.
+  int roots = 0;
+  for (pugi::xml_node n = doc_->first_child(); n; n = n.next_sibling()) roots += n.type() == pugi::node_element;
+  if (roots != 1) {
+    if (error) *error = roots == 0 ? "No document element found" : "More than one root element";
+    doc_->reset();
+    return false;
+  }
+  return true;
+}
+
+bool XmlDocument::Empty() const { return !doc_ || !doc_->document_element(); }
+
+XmlElement XmlDocument::Root() const {
+  if (!doc_) return {};
+  pugi::xml_node root = doc_->document_element();
+  return root ? XmlElement(root.internal_object()) : XmlElement();
+}
+
+std::vector<XmlElement> XmlDocument::ElementsNamed(std::string_view name) const {
+  std::vector<XmlElement> found;
+  if (!doc_) return found;
+  const pugi::xml_node top = *doc_;
+  pugi::xml_node cur = top.first_child();
+  while (cur) {
+    if (cur.type() == pugi::node_element && name == cur.name()) found.push_back(XmlElement(cur.internal_object()));
+    if (cur.first_child()) {
+      cur = cur.first_child();
+      continue;
+    }
+    while (cur && cur != top && !cur.next_sibling()) cur = cur.parent();
+    if (!cur || cur == top) break;
+    cur = cur.next_sibling();
+  }
+  return found;
+}
+
+bool XmlDocument::Remove(XmlElement element) {
+  if (!element) return false;
+  pugi::xml_node node = Node(element.node_);
+  pugi::xml_node parent = node.parent();
+  return parent && parent.remove_child(node);
+}
+
+}  // namespace platform

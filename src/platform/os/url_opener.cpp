@@ -1,0 +1,88 @@
+#include "platform/os/url_opener.h"
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/engine/log.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Log lines are single lines: control characters from outside data are shown escaped.
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsWebAddress(std::string_view url) {
+  std::size_t rest = 0;
+  if (StartsWithNoCase(url, "https://")) rest = 8;
+  else if (StartsWithNoCase(url, "http://")) rest = 7;
+  else return false;
+  if (url.size() == rest) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+bool UrlOpener::Open(std::string_view url) {
+  if (!IsWebAddress(url)) {
+    log_.Write("Not opening \"" + Printable(url) + "\": only http and https addresses are opened");
+    return false;
+  }
+  return Launch(std::string(url));
+}
+
+DesktopUrlOpener::~DesktopUrlOpener() { ReapFinished(); }
+
+bool DesktopUrlOpener::Launch(const std::string& url) {
+  ReapFinished();
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    log_.Error("cannot start xdg-open to open " + url + ": " + std::strerror(rc));
+    return false;
+  }
+  children_.push_back(pid);
+  return true;
+}
+
+void DesktopUrlOpener::ReapFinished() {
+  // xdg-open hands over to the browser and exits soon; collect it so no zombie stays behind.
+  std::erase_if(children_, [](pid_t pid) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno == ECHILD);
+  });
+}
+
+}  // namespace platform
