@@ -73,7 +73,7 @@ TEST_F(GearLeverTest, PositionsFollowTheSlider) {
       {0.5f, GearLever::kNeutral, none, "N", false},  // 2 × 0.5 is 1 exactly: still neutral
       {0.51f, GearLever::kReverse, {"semi-automatic", "gear -1", "in gear"}, "R", true},
       {1.0f, GearLever::kReverse, none, "R", true},
-      {0.0f, GearLever::kDrive, {"semi-automatic", "gear 0", "in gear"}, "D", false},
+      {0.0f, GearLever::kDrive, {"semi-automatic", "gear 1", "in gear"}, "D", false},
       {0.3f, GearLever::kNeutral, {"semi-automatic", "neutral"}, "N", false},
       {0.9f, GearLever::kReverse, {"semi-automatic", "gear -1", "in gear"}, "R", true},
       {0.2f, GearLever::kNeutral, {"semi-automatic", "neutral"}, "N", false},

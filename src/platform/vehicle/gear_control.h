@@ -8,8 +8,9 @@ namespace platform {
 
 class GearControl {
  public:
+  // Gear numbers as the gearbox counts them: -1 reverse, 1 and up forward.
   static constexpr int kReverseGear = -1;
-  static constexpr int kFirstGear = 0;
+  static constexpr int kFirstGear = 1;
 
   virtual ~GearControl() = default;
 
