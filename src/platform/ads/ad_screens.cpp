@@ -9,7 +9,7 @@ namespace {
 
 const Color kBannerFill{0.93f, 0.94f, 0.96f, 1.0f};
 const Color kBannerText{0.16f, 0.18f, 0.22f, 1.0f};
-const Color kShade{0.03f, 0.04f, 0.06f, 0.97f};
+const Color kShade{0.03f, 0.04f, 0.06f, 1.0f};
 const Color kCard{0.14f, 0.17f, 0.23f, 1.0f};
 const Color kTitle{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kDetail{0.72f, 0.76f, 0.82f, 1.0f};
