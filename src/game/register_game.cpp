@@ -1,8 +1,18 @@
 #include "game/register_game.h"
 
+#include "ads/register_ad_highlight.h"
+#include "ads/register_ads.h"
 #include "core/register_core.h"
+#include "loading/register_loading.h"
 #include "platform/engine/component_registry.h"
+#include "sound/register_sound.h"
+#include "ui/register_ui_motion.h"
 
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
   RegisterCoreComponents(registry);
+  RegisterSoundComponents(registry);
+  RegisterAdsComponents(registry);
+  RegisterAdHighlightComponents(registry);
+  RegisterUiMotionComponents(registry);
+  RegisterLoadingComponents(registry);
 }
