@@ -13,16 +13,11 @@
 
 #include <AL/alc.h>
 
+#include "platform/audio/audio_output.h"
+
 namespace platform {
 
 class LogSink;
-
-enum class AudioOutput {
-  Auto,      // the sound card if there is one, else the null device
-  Null,      // OpenAL Soft's null device: mixes in real time, silent
-  Loopback,  // mixed on demand into memory (tests, headless runs)
-  SoundCard, // what Auto became when a card or sound server opened
-};
 
 class AlDevice {
  public:

@@ -1,21 +1,17 @@
 #pragma once
 // Owning handles for OpenAL buffer and source names. They need the device's context current
 // when made and freed, which AudioSystem guarantees by owning them after its device.
-#include <AL/al.h>
-
 #include <utility>
 
 namespace platform {
 
-template <void (*Gen)(ALsizei, ALuint*), void (*Delete)(ALsizei, const ALuint*)>
+enum class AlKind { Buffer, Source };
+
+template <AlKind K>
 class AlName {
  public:
   AlName() = default;
-  static AlName Make() {
-    AlName name;
-    Gen(1, &name.id_);
-    return name;
-  }
+  static AlName Make();  // empty when OpenAL has no more
   AlName(AlName&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
   AlName& operator=(AlName&& other) noexcept {
     if (this != &other) {
@@ -28,18 +24,25 @@ class AlName {
   AlName& operator=(const AlName&) = delete;
   ~AlName() { Reset(); }
 
-  ALuint Id() const { return id_; }
+  unsigned Id() const { return id_; }
   explicit operator bool() const { return id_ != 0; }
 
  private:
-  void Reset() {
-    if (id_) Delete(1, &id_);
-    id_ = 0;
-  }
-  ALuint id_ = 0;
+  void Reset();
+  unsigned id_ = 0;
 };
 
-using AlBuffer = AlName<alGenBuffers, alDeleteBuffers>;
-using AlSource = AlName<alGenSources, alDeleteSources>;
+using AlBuffer = AlName<AlKind::Buffer>;
+using AlSource = AlName<AlKind::Source>;
+
+// Defined beside the OpenAL calls (al_handles.cpp).
+template <>
+AlBuffer AlBuffer::Make();
+template <>
+void AlBuffer::Reset();
+template <>
+AlSource AlSource::Make();
+template <>
+void AlSource::Reset();
 
 }  // namespace platform

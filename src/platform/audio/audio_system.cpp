@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/audio/al_device.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -43,7 +44,7 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
   for (int i = 0; i < options_.voices; ++i) {
     Voice voice;
     voice.al = AlSource::Make();
-    if (alGetError() != AL_NO_ERROR || !voice.al) {
+    if (!voice.al) {
       log_.Error("audio: OpenAL gave only " + std::to_string(i) + " of " + std::to_string(options_.voices) + " voices");
       break;
     }
@@ -52,6 +53,10 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
   SetListenerVolume(1.0f);
   CheckError("setting up");
 }
+
+AudioOutput AudioSystem::Output() const { return device_->Output(); }
+const std::string& AudioSystem::DeviceName() const { return device_->Name(); }
+int AudioSystem::SampleRate() const { return device_->SampleRate(); }
 
 AudioSystem::~AudioSystem() {
   for (auto& voice : voices_) {
@@ -107,6 +112,10 @@ void AudioSystem::AddClip(std::string name, const ClipData& data) {
 
 void AudioSystem::Upload(Clip& clip, const std::string& name, const ClipData& data) {
   clip.buffer = AlBuffer::Make();
+  if (!clip.buffer) {
+    log_.Error("audio: OpenAL has no room for clip '" + name + "'");
+    return;
+  }
   clip.seconds = data.Seconds();
   const auto size = static_cast<ALsizei>(data.samples.size());
   if (float_buffers_) {

@@ -14,19 +14,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/al_device.h"
 #include "platform/audio/al_handles.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_output.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/engine/engine_system.h"
 #include "platform/engine/time.h"
 
 namespace platform {
 
+class AlDevice;
 class AudioSource;
 class LogSink;
 
 struct AudioOptions {
+  // Headless runs want Loopback: its clips end on the simulated clock, while the null device
+  // mixes by the wall clock.
   AudioOutput output = AudioOutput::Auto;
   int loopback_rate = 48000;
   double capture_seconds = 4.0;  // loopback output kept for inspection
@@ -51,9 +54,9 @@ class AudioSystem final : public EngineSystem {
   double ClipSeconds(const AudioClip& clip);  // 0 for an empty or unknown clip
   std::vector<std::string> ClipNames() const;
 
-  AudioOutput Output() const { return device_->Output(); }
-  const std::string& DeviceName() const { return device_->Name(); }
-  int SampleRate() const { return device_->SampleRate(); }
+  AudioOutput Output() const;  // SoundCard, Null or Loopback
+  const std::string& DeviceName() const;
+  int SampleRate() const;
 
   // Loopback only: mixes this many frames now (the Audio phase does it by the clock).
   void RenderFrames(int frames);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "audio_fixture.h"
+#include "platform/audio/al_device.h"
 
 namespace {
 
