@@ -127,14 +127,15 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
     VehicleWheel* wheel = ref.Get();
     if (!wheel) continue;
     if (index >= WheelCount()) break;
-    impl_->vehicle->updateWheelTransform(index, false);
     const btWheelInfo& info = impl_->vehicle->getWheelInfo(index);
+    // Bullet clears the contact flag while it places the wheel: read it first.
+    wheel->state_.inContact = info.m_raycastInfo.m_isInContact;
+    wheel->state_.suspensionLength = info.m_raycastInfo.m_suspensionLength;
+    impl_->vehicle->updateWheelTransform(index, false);
     const btTransform& t = info.m_worldTransform;
     SceneObject& o = wheel->Object();
     o.SetWorldPosition(FromBt(t.getOrigin()));
     o.SetWorldRotation(FromBt(t.getRotation()) * wheel->restRotation_);
-    wheel->state_.inContact = info.m_raycastInfo.m_isInContact;
-    wheel->state_.suspensionLength = info.m_raycastInfo.m_suspensionLength;
     wheel->state_.rotation = info.m_rotation;
     wheel->state_.steerAngle = info.m_steering;
     ++index;

@@ -98,7 +98,7 @@ void VehicleController::Step(Impl& s, float dt) {
   const float ratio = s.gearbox.Ratio();
   if (s.gearbox.Engaged()) s.engine.FollowWheels(std::abs(s.speed) / radius * kRadPerSecToRpm * std::abs(ratio), dt);
   else s.engine.FreeRev(drive, dt);
-  if (s.gearbox.Gear() >= 1) s.gearbox.Update(s.engine.Rpm(), drive, dt);
+  s.gearbox.Update(s.engine.Rpm(), drive, dt);
   // Driving against the motion in the chosen direction brakes first.
   const float torque = s.engine.Torque(drive) * ratio * transmission_.efficiency;
   const float wheelForce = driven > 0 ? torque / radius / static_cast<float>(driven) : 0.0f;

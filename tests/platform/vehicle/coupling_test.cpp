@@ -1,0 +1,161 @@
+// Rigs: the coupling ray, the autopilot backing every tractor onto every trailer, the joint
+// through turns, and a rig driven round a course.
+#include <gtest/gtest.h>
+
+#include "platform/engine/scene_object.h"
+#include "platform/physics/configurable_joint.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/autopilot.h"
+#include "platform/vehicle/proving_ground.h"
+#include "platform/vehicle/rig_models.h"
+#include "platform/vehicle/vehicle_wheel.h"
+#include "rig_fixture.h"
+
+namespace vehicle_test {
+namespace {
+
+class Rigs : public ProvingGround {
+ protected:
+  Rigs() { ClearScene(); }
+
+  // Couples by backing up with the autopilot; true once the trailer is seated.
+  bool Couple(platform::VehicleController& truck, platform::SceneObject& trailer, TestHitch& hitch) {
+    auto& pilot = truck.Object().AddComponent<platform::Autopilot>();
+    const auto* point = trailer.FindChild("AttachPoints/For" + truck.Object().Name());
+    pilot.ReverseOnto(*point, *truck.Object().FindChild("Coupling"));
+    truck.StartEngine();
+    for (int i = 0; i < 900 && !hitch.coupled; ++i) Seconds(0.1);
+    if (!hitch.coupled) return false;
+    pilot.Stop();
+    Seconds(3);
+    return hitch.seated;
+  }
+};
+
+TEST_F(Rigs, ARayBackFromTheCouplingMeetsOnlyTheTrailersPointWithinItsLength) {
+  auto& truck = Truck("Truck3", Vec3(0.0f));
+  auto& trailer = TrailerBehind("Trailer2", truck, 2.0f);
+  Seconds(1);
+  const auto* coupling = truck.Object().FindChild("Coupling");
+  const float length = platform::FindRigModel(catalogue, "trailers", "Trailer2")["length"].get<float>();
+  auto hit = world().Raycast(coupling->WorldPosition(), -coupling->Forward(), length);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->Name(), "ForTruck3");
+  EXPECT_TRUE(hit->object->CompareTag("Trailer"));
+  EXPECT_TRUE(hit->object->IsChildOf(trailer));
+  EXPECT_NEAR(hit->distance, 2.0f - 0.1f, 0.1f);
+  // Short of the point there is nothing: not the truck's own body, not the trailer's deck.
+  EXPECT_FALSE(world().Raycast(coupling->WorldPosition(), -coupling->Forward(), 1.5f));
+}
+
+TEST_F(Rigs, TheAutopilotBacksEveryTractorOntoEveryTrailer) {
+  for (const char* truckName : {"Truck3", "Truck4", "Truck5"})
+    for (const char* trailerName : {"Trailer1", "Trailer2", "Trailer3"}) {
+      SCOPED_TRACE(std::string(truckName) + " + " + trailerName);
+      // A little off the trailer's line and heading, as a player leaves it.
+      auto& truck = Truck(truckName, Vec3(0.0f));
+      auto& trailer = TrailerBehind(trailerName, truck, 9.0f);
+      truck.Object().SetWorldPosition(Vec3(1.2f, 0.0f, 0.0f));
+      truck.Object().SetWorldRotation(platform::EulerDegrees(Vec3(0.0f, 8.0f, 0.0f)));
+      auto& hitch = Hitch(truck);
+      ASSERT_TRUE(Couple(truck, trailer, hitch));
+      auto* joint = trailer.GetComponent<platform::ConfigurableJoint>();
+      EXPECT_LT(joint->AnchorSeparation(), 0.05f);
+      EXPECT_EQ(trailer.Parent(), &truck.Object());
+      engine().Destroy(truck.Object());
+      harness.Frames(2);
+    }
+}
+
+TEST_F(Rigs, TheJointHoldsTheTrailerThroughATurnAndSeatsItOnTheAnchor) {
+  auto& truck = Truck("Truck4", Vec3(0.0f, 0.0f, 300.0f));
+  auto& trailer = TrailerBehind("Trailer3", truck, 3.0f);
+  auto& hitch = Hitch(truck);
+  ASSERT_TRUE(Couple(truck, trailer, hitch));
+  auto* joint = trailer.GetComponent<platform::ConfigurableJoint>();
+  auto* drive = trailer.GetComponent<platform::VehicleTrailer>();
+  EXPECT_EQ(drive->Tractor(), &truck);
+
+  // A right-hand turn of about 90° at walking pace, then straight on.
+  auto& pilot = *truck.Object().GetComponent<platform::Autopilot>();
+  std::vector<Vec3> route;
+  const Vec3 start = truck.Object().WorldPosition();
+  for (int i = 0; i <= 12; ++i) {
+    const float a = 1.5708f * i / 12.0f;
+    route.push_back(start + Vec3(30.0f - 30.0f * std::cos(a), 0.0f, 20.0f + 30.0f * std::sin(a)));
+  }
+  route.push_back(route.back() + Vec3(40.0f, 0.0f, 0.0f));
+  pilot.DriveRoute(route);
+  float worst = 0.0f;
+  int liftedSteps = 0;
+  for (int i = 0; i < 900 && !pilot.Arrived(); ++i) {
+    Seconds(0.1);
+    worst = std::max(worst, joint->AnchorSeparation());
+    liftedSteps += drive->WheelsInContact() < static_cast<int>(drive->Wheels().size());
+  }
+  EXPECT_TRUE(pilot.Arrived());
+  EXPECT_LT(worst, 0.05f);
+  EXPECT_EQ(liftedSteps, 0);
+  // Straightened out behind the truck after the turn.
+  const float truckYaw = platform::ToEulerDegrees(truck.Object().WorldRotation()).y;
+  const float trailerYaw = platform::ToEulerDegrees(trailer.WorldRotation()).y;
+  EXPECT_NEAR(truckYaw, 90.0f, 8.0f);
+  EXPECT_NEAR(trailerYaw, truckYaw, 8.0f);
+  // It brakes with the truck.
+  pilot.Stop();
+  Seconds(4);
+  EXPECT_LT(trailer.GetComponent<platform::RigidBody>()->Velocity().length(), 0.3f);
+}
+
+TEST_F(Rigs, TheAutopilotDrivesARigRoundACourseWithoutLeavingIt) {
+  auto& truck = Truck("Truck5", Vec3(0.0f, 0.0f, 500.0f));
+  auto& trailer = TrailerBehind("Trailer2", truck, 3.0f);
+  auto& hitch = Hitch(truck);
+  ASSERT_TRUE(Couple(truck, trailer, hitch));
+
+  // A rounded rectangle, 60 m by 120 m, corner radius 25 m, driven clockwise from above.
+  const Vec3 o = truck.Object().WorldPosition();
+  std::vector<Vec3> course;
+  course.push_back(o + Vec3(0.0f, 0.0f, 20.0f));
+  for (int i = 0; i <= 6; ++i) {
+    const float a = 1.5708f * i / 6.0f;  // left side up, turn right over the top
+    course.push_back(o + Vec3(25.0f - 25.0f * std::cos(a), 0.0f, 95.0f + 25.0f * std::sin(a)));
+  }
+  for (int i = 0; i <= 6; ++i) {
+    const float a = 1.5708f * i / 6.0f;
+    course.push_back(o + Vec3(35.0f + 25.0f * std::sin(a), 0.0f, 95.0f + 25.0f * std::cos(a)));
+  }
+  for (int i = 0; i <= 6; ++i) {
+    const float a = 1.5708f * i / 6.0f;
+    course.push_back(o + Vec3(35.0f + 25.0f * std::cos(a), 0.0f, 20.0f - 25.0f * std::sin(a)));
+  }
+  for (int i = 0; i <= 6; ++i) {
+    const float a = 1.5708f * i / 6.0f;
+    course.push_back(o + Vec3(25.0f - 25.0f * std::sin(a), 0.0f, 20.0f - 25.0f * std::cos(a)));
+  }
+  auto& pilot = *truck.Object().GetComponent<platform::Autopilot>();
+  pilot.DriveRoute(course, true);
+  // One lap is about 330 m: at up to 20 km/h about a minute.
+  float worst = 0.0f;
+  float travelled = 0.0f;
+  Vec3 last = truck.Object().WorldPosition();
+  for (int i = 0; i < 1200 && travelled < 340.0f; ++i) {
+    Seconds(0.1);
+    const Vec3 now = truck.Object().WorldPosition();
+    travelled += glm::length(Vec3(now.x - last.x, 0.0f, now.z - last.z));
+    last = now;
+    if (travelled > 15.0f) worst = std::max(worst, pilot.CrossTrackError());
+  }
+  EXPECT_GT(travelled, 330.0f);
+  EXPECT_LT(worst, 2.0f);
+  EXPECT_LT(trailer.GetComponent<platform::ConfigurableJoint>()->AnchorSeparation(), 0.05f);
+}
+
+TEST_F(Rigs, TheCommittedProvingGroundMatchesItsGenerator) {
+  const auto committed = nlohmann::json::parse(testing_support::ReadFile(testing_support::ContentDir() / "scenes" / "ProvingGround.json"));
+  EXPECT_EQ(committed, platform::BuildProvingGround(catalogue))
+      << "regenerate with: make_proving_ground content";
+}
+
+}  // namespace
+}  // namespace vehicle_test
