@@ -165,8 +165,9 @@ json BuildTrailerObject(const json& trailer, const json& catalogue, const Placem
   for (std::size_t a = 0; a < axles.size(); ++a)
     for (int side = 0; side < 2; ++side) {
       const std::string wheelName = "Axle" + std::to_string(a + 1) + (side ? "Right" : "Left");
-      wheels.push_back(Wheel(wheelName, Vec3(side ? track : -track, radius, axles[a].get<float>()), radius, false,
-                             false, true));
+      // The kingpin sets the trailer's ride height: its springs start a little compressed.
+      wheels.push_back(Wheel(wheelName, Vec3(side ? track : -track, radius - 0.12f, axles[a].get<float>()), radius,
+                             false, false, true));
       wheelRefs.push_back(path + "/Wheels/" + wheelName);
     }
 
