@@ -448,13 +448,14 @@ void NavMesh::QueueRemoval(NavObstacleId id) {
   it->second.clear();
 }
 
-void NavMesh::MoveObstacle(NavObstacleId id, const NavObstacleShape& shape) {
-  if (!carved_.contains(id)) return;
+bool NavMesh::MoveObstacle(NavObstacleId id, const NavObstacleShape& shape) {
+  if (!carved_.contains(id)) return false;
   auto pieces = Split(shape);
   QueueRemoval(id);
-  if (!pieces || pieces_in_use_ + static_cast<int>(pieces->size()) > settings_.maxObstacles) return;
+  if (!pieces || pieces_in_use_ + static_cast<int>(pieces->size()) > settings_.maxObstacles) return false;
   pieces_in_use_ += static_cast<int>(pieces->size());
   ops_.push_back(Op{Op::Kind::Add, id, std::move(*pieces), {}});
+  return true;
 }
 
 void NavMesh::RemoveObstacle(NavObstacleId id) {

@@ -79,8 +79,9 @@ class NavMesh {
 
   // Obstacles. Returns 0 (and carves nothing) when the shape is faulty or there is no room.
   NavObstacleId AddObstacle(const NavObstacleShape& shape);
-  // Re-carves an obstacle at its new pose.
-  void MoveObstacle(NavObstacleId id, const NavObstacleShape& shape);
+  // Re-carves an obstacle at its new pose; false (and nothing carved) when the new shape is
+  // faulty or does not fit.
+  bool MoveObstacle(NavObstacleId id, const NavObstacleShape& shape);
   void RemoveObstacle(NavObstacleId id);
   // Applies queued obstacle changes, rebuilding the tiles they touch.
   void Update();

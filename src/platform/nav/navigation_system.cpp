@@ -131,17 +131,18 @@ void NavigationSystem::Rebuild() {
 void NavigationSystem::SyncObstacles() {
   for (NavObstacle* o : obstacles_) {
     const NavObstacleShape shape = o->WorldShape();
+    auto refuse = [&] {
+      o->refused_ = true;
+      engine_.Log().Error(o->Object().Path() +
+                          " NavObstacle: cannot be carved (a size that is not a finite positive number, larger "
+                          "than a navigation tile, or too many obstacles)");
+    };
     if (!o->id_) {
       if (o->refused_) continue;
       o->id_ = mesh_->AddObstacle(shape);
       o->carvedAt_ = shape;
       o->shapeChanged_ = false;
-      if (!o->id_) {
-        o->refused_ = true;
-        engine_.Log().Error(o->Object().Path() +
-                            " NavObstacle: cannot be carved (a size that is not a finite positive number, larger "
-                            "than a navigation tile, or too many obstacles)");
-      }
+      if (!o->id_) refuse();
       continue;
     }
     const NavObstacleShape& at = o->carvedAt_;
@@ -151,9 +152,13 @@ void NavigationSystem::SyncObstacles() {
     const bool moved = glm::distance(shape.center, at.center) > o->moveThreshold_ ||
                        (shape.kind == NavObstacleShape::Kind::Box && turn * reach > o->moveThreshold_);
     if (moved || o->shapeChanged_) {
-      mesh_->MoveObstacle(o->id_, shape);
       o->carvedAt_ = shape;
       o->shapeChanged_ = false;
+      if (!mesh_->MoveObstacle(o->id_, shape)) {
+        mesh_->RemoveObstacle(o->id_);
+        o->id_ = 0;
+        refuse();
+      }
     }
   }
   mesh_->Update();

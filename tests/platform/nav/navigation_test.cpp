@@ -208,6 +208,7 @@ TEST(NavigationScene, LoadsFromSceneFilesAndNamesFaultyObjects) {
        "samplesX": 2, "samplesZ": 2, "heights": [0, 0, 0, 0]}]},
     {"name": "Truck", "position": [0, 0, 0], "components": [
        {"type": "NavObstacle", "shape": "Box", "size": [2.5, 3, 8], "center": [0, 1.5, 0]}]},
+    {"name": "Silo", "position": [15, 0, 15], "components": [{"type": "NavObstacle", "shape": "Cylinder", "radius": 30}]},
     {"name": "Walker", "position": [0, 0, -10], "components": [
        {"type": "NavAgent", "speed": 2.0, "stoppingDistance": 1.0, "avoidance": "High"}]}
   ]})");
@@ -232,6 +233,9 @@ TEST(NavigationScene, LoadsFromSceneFilesAndNamesFaultyObjects) {
   ASSERT_NE(nav.Mesh(), nullptr);
   EXPECT_TRUE(engine.FindObjectOfType<NavObstacle>()->IsCarved());
   EXPECT_NEAR(agent->RemainingDistance(), 1.0f, 0.1f) << "went round the truck and stopped short";
+  EXPECT_EQ(engine.Log().Count("error: /Silo NavObstacle: cannot be carved (a size that is not a finite positive "
+                               "number, larger than a navigation tile, or too many obstacles)"),
+            1u);
 
   engine.LoadSceneNow("Broken");
   harness.Frames(1);
