@@ -16,6 +16,8 @@ const char* AppUsage() {
   --frames N           stop after N frames
   --screenshot FILE    after the last frame, write the screen to FILE (PNG)
   --set KEY=VALUE      override a build setting of content/settings.json
+  --ad-fill POLICY     how the ad stand-in fills: always, never or chance=P[,seed=S][,latency=SECONDS]
+  --fullscreen         start in fullscreen (F11 toggles)
   --log FILE           also append log lines to FILE
   --verbose            print log lines to stderr
 )";
@@ -42,6 +44,11 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
       out.version = true;
     } else if (arg == "--headless") {
       out.headless = true;
+    } else if (arg == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (arg == "--ad-fill") {
+      if (auto e = need("--ad-fill", text)) return e;
+      out.ad_fill = text;
     } else if (arg == "--verbose") {
       out.verbose = true;
     } else if (arg == "--script") {

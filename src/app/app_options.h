@@ -18,6 +18,8 @@ struct AppOptions {
   std::optional<std::string> screenshot;
   std::optional<std::string> log_file;
   bool verbose = false;  // echo log lines to stderr
+  std::optional<std::string> ad_fill;  // "always", "never", "chance=P[,seed=S][,latency=SECONDS]"
+  bool fullscreen = false;
   std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
 

@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "app_options.h"
+#include "game/game_setup.h"
+#include "platform/ads/fill_policy.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
+#include "platform/render/screenshot.h"
 #include "platform/script/script_runner.h"
-#include "platform_setup.h"
 
 namespace {
 
@@ -25,6 +27,19 @@ std::filesystem::path FindContentDir(const AppOptions& options) {
   if (const char* env = std::getenv("CARGOHAUL_CONTENT_DIR"); env && *env) return env;
   if (std::filesystem::exists("content/scenes")) return std::filesystem::absolute("content");
   return CARGOHAUL_SOURCE_CONTENT_DIR;
+}
+
+GameSetupOptions SetupFor(const AppOptions& options) {
+  GameSetupOptions setup;
+  setup.window = !options.headless;
+  setup.window_options.fullscreen = options.fullscreen;
+  setup.window_options.stop_requested = [] { return g_stop_signal != 0; };
+  setup.open_urls = !options.headless && !options.script;
+  setup.setting_overrides = options.settings;
+  // The loopback output mixes on the simulated clock, so headless runs stay deterministic.
+  if (options.headless) setup.audio.output = platform::AudioOutput::Loopback;
+  if (options.ad_fill) setup.ads.fill = platform::ParseFillPolicy(*options.ad_fill);
+  return setup;
 }
 
 }  // namespace
@@ -54,12 +69,11 @@ int main(int argc, char** argv) {
   platform::Engine engine(engine_options);
   if (options.log_file) engine.Log().SetFile(*options.log_file);
 
-  RegisterAllComponents(engine);
-  if (!InstallPlatform(engine, options)) return 1;
-
   try {
+    RegisterAllComponents(engine);
+    InstallGame(engine, SetupFor(options));
     engine.LoadSceneNow(options.scene);
-  } catch (const platform::SceneError& e) {
+  } catch (const std::exception& e) {
     std::cerr << "cargohaul: " << e.what() << "\n";
     return 1;
   }
@@ -88,7 +102,7 @@ int main(int argc, char** argv) {
   int status = 0;
   if (options.script) {
     platform::ScriptRunner runner(engine, run_frame);
-    AddPlatformScriptCommands(engine, runner);
+    AddGameScriptCommands(runner);
     if (auto error = runner.ParseFile(*options.script)) {
       std::cerr << *error << "\n";
       return 1;
@@ -97,13 +111,18 @@ int main(int argc, char** argv) {
   } else {
     while (!engine.QuitRequested() && (!options.frames || frame < *options.frames)) {
       run_frame();
-      // With no renderer pacing the loop, a windowless real-time run sleeps out the frame.
-      if (!simulated && !engine.GetSystem<platform::EngineSystem>())
-        std::this_thread::sleep_for(std::chrono::microseconds(kSimulatedFrame));
+      // A headless real-time run has no window pacing its frames.
+      if (options.headless && !simulated) std::this_thread::sleep_for(std::chrono::microseconds(kSimulatedFrame));
     }
   }
   if (engine.LastSceneError()) status = 1;
-  if (options.screenshot && !WriteScreenshot(engine, *options.screenshot)) status = 1;
+  if (options.screenshot) {
+    std::string error;
+    if (!platform::SaveScreenshot(engine, *options.screenshot, &error)) {
+      std::cerr << "cargohaul: screenshot: " << error << "\n";
+      status = 1;
+    }
+  }
   if (!engine.Prefs().Save()) status = status ? status : 1;
   return status;
 }

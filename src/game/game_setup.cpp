@@ -1,0 +1,51 @@
+#include "game/game_setup.h"
+
+#include <stdexcept>
+
+#include "game/register_game.h"
+#include "platform/ads/ads_sdk.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/engine.h"
+#include "platform/nav/navigation_system.h"
+#include "platform/os/os_services.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/install.h"
+#include "platform/render/script_commands.h"
+#include "platform/ui/trigger2d.h"
+#include "platform/vehicle/vehicle_system.h"
+
+void RegisterAllComponents(platform::Engine& engine) {
+  auto& registry = engine.Registry();
+  platform::EnsureRenderComponentsRegistered(engine);  // render components and UI widgets
+  platform::RegisterTrigger2DComponents(registry);
+  platform::RegisterAudioComponents(registry);
+  platform::RegisterPhysicsComponents(registry);
+  platform::RegisterVehicleComponents(registry);
+  platform::RegisterNavComponents(registry);
+  RegisterGameComponents(registry);
+}
+
+void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
+  platform::BuildSettings settings = platform::BuildSettings::Load(
+      options.settings_file.empty() ? engine.Options().content_dir / "settings.json" : options.settings_file);
+  for (const auto& [key, value] : options.setting_overrides) {
+    if (!settings.Has(key)) throw std::runtime_error("unknown build setting " + key);
+    settings.Set(key, value);
+  }
+  std::unique_ptr<platform::UrlOpener> opener;
+  if (options.open_urls) opener = std::make_unique<platform::DesktopUrlOpener>(engine.Log());
+  else opener = std::make_unique<platform::RecordingUrlOpener>(engine.Log());
+  platform::OsServices::Install(engine, std::move(settings), std::move(opener));
+
+  if (options.window) platform::InstallWindowRenderer(engine, options.window_options);
+  else platform::InstallNullRenderer(engine);
+  platform::InstallAudio(engine, options.audio);
+  platform::InstallAds(engine, options.ads);
+  platform::InstallVehicles(engine);  // and physics
+  platform::InstallNavigation(engine);
+}
+
+void AddGameScriptCommands(platform::ScriptRunner& runner) {
+  platform::AddInputScriptCommands(runner);
+  platform::AddScreenshotScriptCommand(runner);
+}

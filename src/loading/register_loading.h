@@ -1,0 +1,6 @@
+#pragma once
+namespace platform {
+class ComponentRegistry;
+}
+
+void RegisterLoadingComponents(platform::ComponentRegistry& registry);
