@@ -74,6 +74,7 @@ TEST(Cli, AFaultySceneFailsLoudly) {
   TempDir data;
   TempDir content;
   WriteFile(content.Path() / "scenes/Loading.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  std::filesystem::copy_file(testing_support::ContentDir() / "settings.json", content.Path() / "settings.json");
   RunResult run = RunGame("--headless --frames 2 --data-dir " + data.Path().string() + " --content-dir " +
                       content.Path().string());
   EXPECT_EQ(run.status, 1);
