@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/os/os_services.h"
 #include "platform/tween/tween_system.h"
 
 using platform::Ease;
@@ -27,7 +28,9 @@ void HoldThenToggle(TweenSystem& tweens, SceneObject& object, bool eye, double s
   tweens.ScaleTo(object, object.LocalScale(), seconds).OnComplete([&tweens, &object, eye] {
     const bool shown = ToggleShown(object);
     // An eye stays open for a blink and shut for 2 or 3 s; a plain blink is even.
-    const double next = !eye ? 0.2 : shown ? 0.1 : static_cast<double>(tweens.RandomRange(2, 3));
+    const double next = !eye    ? 0.2
+                        : shown ? 0.1
+                                : static_cast<double>(platform::OsServices::Of(object.GetEngine()).Random().Range(2, 4));
     HoldThenToggle(tweens, object, eye, next);
   });
 }

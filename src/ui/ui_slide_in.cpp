@@ -64,6 +64,6 @@ void UI_SlideIn::Place() {
 }
 
 Vec2 UI_SlideIn::ScreenSize() const {
-  if (const auto* canvas = Object().GetComponentInParent<platform::UiCanvas>()) return canvas->referenceResolution;
+  if (const auto* canvas = Object().GetComponentInParent<platform::UiCanvas>()) return canvas->Size();
   return Vec2(1920.0f, 1080.0f);
 }

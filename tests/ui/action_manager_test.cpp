@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/os/os_services.h"
 #include "platform/tween/tween_system.h"
 #include "support/test_support.h"
 
@@ -17,6 +18,8 @@ using testing_support::EngineHarness;
 
 class ActionManagerTest : public ::testing::Test {
  protected:
+  ActionManagerTest() { platform::OsServices::Of(harness.engine()).Random().Seed(7); }
+
   // The action starts with the component, on the next frame.
   SceneObject& Acting(MotionActionType type, Vec3 scale = Vec3(1.0f), SceneObject* parent = nullptr) {
     SceneObject& object = harness.engine().CreateObject("Element", parent);

@@ -59,6 +59,13 @@ TEST_F(SlideInTest, HalvesTheRemainingWayEveryFrameFromOneScreenAway) {
   }
 }
 
+TEST_F(SlideInTest, OneScreenIsTheCanvasAsWideAsTheWindowShowsIt) {
+  Panel(SlideType::FromLeft);
+  panel->Parent()->GetComponent<platform::UiCanvas>()->SetSize(Vec2(2400.0f, 1080.0f));  // a 20:9 window
+  panel->SetActive(true);
+  EXPECT_EQ(rect->anchoredPosition, kRest - Vec2(2400.0f, 0.0f)) << "fully off screen";
+}
+
 TEST_F(SlideInTest, SmoothingIsASmoothStepOfTheClampedFactor) {
   for (float smooth : {0.2f, 1.0f, 3.0f, -1.0f}) {
     SCOPED_TRACE(smooth);

@@ -205,11 +205,6 @@ TweenHandle TweenSystem::PunchScale(SceneObject& target, const PunchSettings& se
   return Add(std::move(t));
 }
 
-int TweenSystem::RandomRange(int min, int max) {
-  if (max < min) std::swap(min, max);
-  return std::uniform_int_distribution<int>(min, max)(random_);
-}
-
 TweenSystem::Track* TweenSystem::Find(std::uint64_t id) {
   return const_cast<Track*>(std::as_const(*this).Find(id));
 }

@@ -100,11 +100,9 @@ class TweenSystem final : public EngineSystem {
   std::size_t CountOf(const SceneObject& root) const;
   std::size_t ActiveCount() const;
 
-  // Shakes, and motions that pick among waits, draw from one generator with a fixed seed, so
-  // a run repeats exactly; Reseed changes the draws made after it.
+  // Shakes draw their swings from one generator with a fixed seed, so a run repeats exactly;
+  // Reseed changes the draws made after it.
   void Reseed(std::uint32_t seed) { random_.seed(seed); }
-  // A whole number in [min, max], uniformly.
-  int RandomRange(int min, int max);
 
   void Animate(Engine& engine) override;
 
