@@ -1,5 +1,6 @@
 #include "platform/render/window.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -39,7 +40,8 @@ Window::Window(const WindowOptions& config) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  // Smaller than this and the UI's text is unreadable anyway.
+  SDL_SetWindowMinimumSize(window_, std::min(config.width, 160), std::min(config.height, 120));
   if (config.fullscreen) SetFullscreen(true);
 }
 
@@ -65,6 +67,8 @@ void Window::SetFullscreen(bool fullscreen) {
 void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
 std::string Window::VideoDriver() const {
   const char* name = SDL_GetCurrentVideoDriver();
