@@ -63,12 +63,6 @@ void RenderSystem::DrawFrame(Engine& engine) {
   int width = 0, height = 0;
   window_.DrawableSize(width, height);
   if (width <= 0 || height <= 0) return;
-  if (width != last_width_ || height != last_height_) {
-    // Some drivers (Mesa on X11) pick up a resized window's buffers only when made current again.
-    window_.MakeCurrent();
-    last_width_ = width;
-    last_height_ = height;
-  }
   const QualityProfile quality = QualityFor(screen.quality_level);
   const int samples = std::min(quality.msaa_samples, max_samples_);
 

@@ -62,7 +62,6 @@ class RenderSystem : public EngineSystem {
   std::int64_t frames_ = 0;
   bool screen_saver_disabled_ = false;
   GLint max_samples_ = 0;
-  int last_width_ = 0, last_height_ = 0;
   std::chrono::steady_clock::time_point last_swap_{};
 };
 

@@ -68,8 +68,6 @@ void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, 
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
-
 std::string Window::VideoDriver() const {
   const char* name = SDL_GetCurrentVideoDriver();
   return name ? name : "";

@@ -41,7 +41,6 @@ class Window {
   void SetFullscreen(bool fullscreen);
   void SetSize(int width, int height);
   void Swap();
-  void MakeCurrent();
   // The driver the window runs on ("x11", "wayland", "offscreen").
   std::string VideoDriver() const;
   SDL_Window* Handle() const { return window_; }
