@@ -65,8 +65,8 @@ std::shared_ptr<HttpRequest> HttpClient::GetImage(std::string url) { return Star
 std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, bool picture) {
   auto request = std::make_shared<HttpRequest>(url);
   if (!IsHttpsAddress(url)) {
-    request->Complete(HttpResult::ConnectionError, 0, "Not fetching \"" + Printable(url) + "\": only https addresses are fetched",
-                      {}, nullptr);
+    request->Complete(HttpResult::ConnectionError, 0,
+                      "Not fetching \"" + Printable(url) + "\": only https addresses are fetched", {}, nullptr);
     return request;
   }
   const std::uint64_t id = next_id_++;

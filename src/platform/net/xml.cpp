@@ -7,6 +7,40 @@ namespace {
 
 pugi::xml_node Node(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
 
+// Compares without measuring the node's name first; stops at its end.
+bool NameIs(const pugi::xml_node& node, std::string_view name) {
+  const char* own = node.name();
+  for (char c : name)
+    if (*own == '\0' || *own++ != c) return false;
+  return *own == '\0';
+}
+
+// pugixml's traversal is iterative, so deep documents do not exhaust the stack.
+class ElementCollector final : public pugi::xml_tree_walker {
+ public:
+  explicit ElementCollector(std::string_view name) : name_(name) {}
+  bool for_each(pugi::xml_node& node) override {
+    if (node.type() == pugi::node_element && NameIs(node, name_)) found.push_back(node.internal_object());
+    return true;
+  }
+  std::vector<pugi::xml_node_struct*> found;
+
+ private:
+  std::string_view name_;
+};
+
+class TextCollector final : public pugi::xml_tree_walker {
+ public:
+  explicit TextCollector(std::string& out) : out_(out) {}
+  bool for_each(pugi::xml_node& node) override {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) out_ += node.value();
+    return true;
+  }
+
+ private:
+  std::string& out_;
+};
+
 }  // namespace
 
 std::string_view XmlElement::Name() const { return node_ ? Node(node_).name() : std::string_view(); }
@@ -14,26 +48,20 @@ std::string_view XmlElement::Name() const { return node_ ? Node(node_).name() : 
 XmlElement XmlElement::FirstChild(std::string_view name) const {
   if (!node_) return {};
   for (pugi::xml_node child = Node(node_).first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element && name == child.name()) return XmlElement(child.internal_object());
+    if (child.type() == pugi::node_element && NameIs(child, name)) return XmlElement(child.internal_object());
   return {};
 }
 
 std::string XmlElement::Text() const {
   std::string text;
   if (!node_) return text;
-  // Iterative walk: a deeply nested document must not exhaust the stack.
-  const pugi::xml_node top = Node(node_);
-  pugi::xml_node cur = top.first_child();
-  while (cur) {
-    if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) text += cur.value();
-    if (cur.first_child()) {
-      cur = cur.first_child();
-      continue;
-    }
-    while (cur && cur != top && !cur.next_sibling()) cur = cur.parent();
-    if (!cur || cur == top) break;
-    cur = cur.next_sibling();
-  }
+  pugi::xml_node node = Node(node_);
+  // The usual case, one text child, without a walk.
+  pugi::xml_node first = node.first_child();
+  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    return first.value();
+  TextCollector collector(text);
+  node.traverse(collector);
   return text;
 }
 
@@ -87,18 +115,10 @@ XmlElement XmlDocument::Root() const {
 std::vector<XmlElement> XmlDocument::ElementsNamed(std::string_view name) const {
   std::vector<XmlElement> found;
   if (!doc_) return found;
-  const pugi::xml_node top = *doc_;
-  pugi::xml_node cur = top.first_child();
-  while (cur) {
-    if (cur.type() == pugi::node_element && name == cur.name()) found.push_back(XmlElement(cur.internal_object()));
-    if (cur.first_child()) {
-      cur = cur.first_child();
-      continue;
-    }
-    while (cur && cur != top && !cur.next_sibling()) cur = cur.parent();
-    if (!cur || cur == top) break;
-    cur = cur.next_sibling();
-  }
+  ElementCollector collector(name);
+  doc_->traverse(collector);
+  found.reserve(collector.found.size());
+  for (auto* node : collector.found) found.push_back(XmlElement(node));
   return found;
 }
 
