@@ -22,7 +22,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
   echo "fuzz: $target for ${seconds}s"
-  "$build/$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>"$build/$target.log" \
+  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>"$build/$target.log" \
     || { tail -40 "$build/$target.log"; exit 1; }
 done
 echo "fuzz: ${#targets[@]} targets ran clean"

@@ -20,7 +20,7 @@ platform::Routine CPIconAd::CheckForIconAdCo() {
     CPManager* manager = CPManager::Instance();
     return manager && manager->IsIconAdXmlLoaded();
   }};
-  co_await std::move(loaded);
+  co_await loaded;
   auto& os = platform::OsServices::Of(GetEngine());
   const auto ad = ChooseAd(CPManager::Instance()->GetIconAdXml(), os.PackageIdentifier(), os.Random(),
                            GetEngine().Log(), {"Cross Promotion Icon Ad Xml File Found But No Ad Node Found", {}});
@@ -33,7 +33,7 @@ platform::Routine CPIconAd::DownloadIconAdImageCo(std::string iconadimagelink) {
   const auto request = platform::HttpClient::Of(GetEngine()).GetImage(iconadimagelink);
   // A named wait: g++ 12 destroys the captures of a temporary one in co_await twice.
   platform::WaitUntil finished{[request] { return request->IsDone(); }};
-  co_await std::move(finished);
+  co_await finished;
   if (request->IsNetworkError() || request->IsHttpError()) {
     Log(request->Error());
     co_return;

@@ -82,14 +82,14 @@ platform::Routine CPManager::LoadIconAdXmlCo() {
   const auto request = platform::HttpClient::Of(GetEngine()).Get(IconAdXmlFileLink);
   // A named wait: g++ 12 destroys the captures of a temporary one in co_await twice.
   platform::WaitUntil finished{[request] { return request->IsDone(); }};
-  co_await std::move(finished);
+  co_await finished;
   if (ReadDownloadedXml(*request, IconAdXml)) IsIconXmlLoaded = true;
 }
 
 platform::Routine CPManager::LoadPopUpAdXmlCo() {
   const auto request = platform::HttpClient::Of(GetEngine()).Get(PopUpAdXmlFileLink);
   platform::WaitUntil finished{[request] { return request->IsDone(); }};
-  co_await std::move(finished);
+  co_await finished;
   if (!ReadDownloadedXml(*request, PopUpAdXml)) co_return;
   IsPopUpXmlLoaded = true;
   LoadPopUpAd();
@@ -110,7 +110,7 @@ void CPManager::LoadPopUpAd() {
 platform::Routine CPManager::DownloadPopUpAdImageCo(std::string fullscreenadimagelink) {
   const auto request = platform::HttpClient::Of(GetEngine()).GetImage(fullscreenadimagelink);
   platform::WaitUntil finished{[request] { return request->IsDone(); }};
-  co_await std::move(finished);
+  co_await finished;
   if (request->IsNetworkError() || request->IsHttpError()) {
     Log(request->Error());
     co_return;

@@ -38,7 +38,7 @@ platform::Routine CPPopUpAd::CheckForPopUpAdCo() {
     CPManager* manager = CPManager::Instance();
     return manager && manager->IsPopUpAdReady();
   }};
-  co_await std::move(ready);
+  co_await ready;
   CPManager* manager = CPManager::Instance();
   // Ready but without a picture: a later picture failed to decode. Stay hidden.
   if (!manager->GetPopUpAdImage()) co_return;

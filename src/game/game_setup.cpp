@@ -7,10 +7,12 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/install.h"
 #include "platform/render/script_commands.h"
+#include "platform/tween/tween_system.h"
 #include "platform/ui/trigger2d.h"
 #include "platform/vehicle/vehicle_system.h"
 
@@ -43,6 +45,10 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   platform::InstallAds(engine, options.ads);
   platform::InstallVehicles(engine);  // and physics
   platform::InstallNavigation(engine);
+  platform::HttpClient::Install(engine, {});
+  // Fixed order for the systems that would otherwise appear on first use.
+  platform::Tweens(engine);
+  platform::Triggers2D(engine);
 }
 
 void AddGameScriptCommands(platform::ScriptRunner& runner) {

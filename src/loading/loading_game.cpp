@@ -68,7 +68,9 @@ platform::Routine LoadingGame::LoadingMain() {
   if (GameManager* game = GameManager::Instance()) {
     if (!game->IsGameFirstLoop) {
       ads->ShowInterstitial();
-      co_await platform::WaitUntil{[ads = platform::Ref<AdsManager>(ads)] { return !ads || ads->MoveOnAfterAd(); }};
+      // A named wait: g++ 12 mishandles non-trivial temporaries inside co_await.
+      platform::WaitUntil sequence_over{[ads = platform::Ref<AdsManager>(ads)] { return !ads || ads->MoveOnAfterAd(); }};
+      co_await sequence_over;
       co_await platform::WaitRealSeconds{1.0};
     } else {
       game->IsGameFirstLoop = false;

@@ -35,6 +35,8 @@ struct WaitRealSeconds {
   double seconds;
 };
 // Resume on the first frame on which the condition holds (tested once per frame).
+// g++ 12 destroys a temporary in a co_await operand twice when it has a destructor, so a
+// WaitUntil must be named first:   WaitUntil ready{[this] { return loaded; }};  co_await ready;
 struct WaitUntil {
   std::function<bool()> condition;
 };
@@ -60,10 +62,20 @@ class Routine {
     void unhandled_exception();
 
     template <class W>
-      requires std::is_constructible_v<Wait, W>
-    auto await_transform(W w) {
-      wait = std::move(w);
-      return std::suspend_always{};
+      requires std::is_constructible_v<Wait, W> && std::is_trivially_destructible_v<W>
+    std::suspend_always await_transform(W w) {
+      wait = w;
+      return {};
+    }
+    std::suspend_always await_transform(WaitUntil& w) {
+      wait = w;
+      return {};
+    }
+    template <class W>
+      requires std::is_same_v<W, WaitUntil>
+    std::suspend_always await_transform(W&&) {
+      static_assert(!std::is_same_v<W, W>, "name the WaitUntil first: WaitUntil w{...}; co_await w;");
+      return {};
     }
   };
 

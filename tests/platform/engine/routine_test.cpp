@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "support/test_support.h"
@@ -25,8 +26,16 @@ Routine RealWait(bool* done) {
 }
 
 Routine Until(const bool* flag, int* resumed) {
-  co_await WaitUntil{[flag] { return *flag; }};
+  WaitUntil set{[flag] { return *flag; }};
+  co_await set;
   ++*resumed;
+}
+
+// A condition whose captures have destructors must be released exactly once.
+Routine UntilShared(std::shared_ptr<int> value, bool* done) {
+  WaitUntil positive{[value] { return *value > 0; }};
+  co_await positive;
+  *done = true;
 }
 
 Routine Forever(int* ticks) {
@@ -92,6 +101,19 @@ TEST(Routines, WaitUntilTestsOncePerFrame) {
   h.engine().Time().SetTimeScale(0);  // conditions are tested whatever the time scale
   h.Frames(1);
   EXPECT_EQ(resumed, 1);
+}
+
+TEST(Routines, ConditionsWithOwningCapturesAreReleasedOnce) {
+  EngineHarness h;
+  auto& host = h.engine().CreateObject("H").AddComponent<Host>();
+  auto value = std::make_shared<int>(0);
+  bool done = false;
+  host.StartRoutine(UntilShared(value, &done));
+  h.Frames(2);
+  *value = 1;
+  h.Frames(2);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(value.use_count(), 1);
 }
 
 TEST(Routines, StopWithTheirOwner) {
