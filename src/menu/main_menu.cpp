@@ -187,7 +187,8 @@ platform::Routine MainMenu::ShowAd() {
   SetActive(RotatingCamera, true);
   AdjustPanel(LoadingPanel.Get(), MainMenuPanel.Get());
   AdsManager::Instance()->ShowInterstitial();
-  co_await platform::WaitUntil{[] { return AdsManager::Instance()->MoveOnAfterAd(); }};
+  platform::WaitUntil ad_over{[] { return AdsManager::Instance()->MoveOnAfterAd(); }};
+  co_await ad_over;
   co_await platform::WaitRealSeconds{2.0};
   AdjustPanel(TruckSelectionPanel.Get(), LoadingPanel.Get());
   PlayUIFlags::SetIsNextLevelButtonClick(false);

@@ -140,7 +140,8 @@ platform::Routine MainMenu::Loading() {
   if (auto* game = GameManager::Instance())
     if (auto* panel = CurrentLevelsPanel(*game)) AdjustPanel(LoadingPanel.Get(), panel);
   AdsManager::Instance()->ShowInterstitial();
-  co_await platform::WaitUntil{[] { return AdsManager::Instance()->MoveOnAfterAd(); }};
+  platform::WaitUntil ad_over{[] { return AdsManager::Instance()->MoveOnAfterAd(); }};
+  co_await ad_over;
   co_await platform::WaitRealSeconds{2.0};
   GetEngine().LoadScene("GamePlay");
 }
