@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "platform/engine/log.h"
@@ -101,11 +103,24 @@ TEST(PreferenceStore, FailedSaveKeepsTheOldFileAndIsTriedAgain) {
   EXPECT_EQ(reread.GetInt("Curreny"), 2);
 }
 
+namespace {
+
+int StoredCounter(const std::filesystem::path& file) {
+  LogSink quiet;
+  PreferenceStore store(file, quiet);
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return store.LoadText(ss.str()) ? -1 : store.GetInt("counter", -1);
+}
+
+}  // namespace
+
 TEST(PreferenceStore, KilledMidSaveLeavesTheOldOrTheNewFile) {
   TempDir dir;
   const auto file = dir.Path() / "prefs.json";
   std::mt19937 random(20261223);
-  std::uniform_int_distribution<int> delay_us(2000, 60000);
+  std::uniform_int_distribution<int> delay_us(0, 15000);
   int previous = 0;
   int saves_seen = 0;
   for (int round = 0; round < 200; ++round) {
@@ -113,13 +128,17 @@ TEST(PreferenceStore, KilledMidSaveLeavesTheOldOrTheNewFile) {
     char* argv[] = {const_cast<char*>(PREFS_CRASH_CHILD), const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, PREFS_CRASH_CHILD, nullptr, nullptr, argv, environ), 0);
+    // Kill at a random moment of the saving loop, not while the child is still starting.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (StoredCounter(file) <= previous && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself in round " << round;
 
-    if (!std::filesystem::exists(file)) continue;  // killed before its first save
+    ASSERT_TRUE(std::filesystem::exists(file));
     LogSink log;
     PreferenceStore store(file, log);
     store.Load();
@@ -132,7 +151,7 @@ TEST(PreferenceStore, KilledMidSaveLeavesTheOldOrTheNewFile) {
     if (counter > previous) ++saves_seen;
     previous = counter;
   }
-  EXPECT_GT(saves_seen, 100) << "most kills should land after some saves";
+  EXPECT_GT(saves_seen, 190) << "each round should have saved before it was killed";
 }
 
 TEST(PreferenceStore, DataDirFollowsXdg) {
