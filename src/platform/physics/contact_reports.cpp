@@ -1,6 +1,9 @@
 // Contact reports: collision begin from Bullet's manifolds, trigger enter / stay / exit from
 // the ghost objects' overlaps. Gathered after each step, sent once the bookkeeping is done.
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
@@ -236,6 +239,49 @@ void WorldImpl::Deliver(EventKind kind, SceneObject& target, const ContactEvent&
   }
 }
 
+namespace {
+
+// Bullet's ray test against a convex shape converges on the surface iteratively and drifts on
+// long boxes: under a 300 x 1800 m ground it misses by decimetres or not at all, and wheels
+// lose the road. Boxes are common enough to solve exactly: the slab test in the box's frame.
+// A ray that starts inside the box does not hit it, as Bullet's own test.
+std::optional<std::pair<btScalar, btVector3>> ExactBoxHit(const btCollisionObject& object, const btVector3& from,
+                                                          const btVector3& to) {
+  const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btTransform& frame = object.getWorldTransform();
+  const btVector3 a = frame.invXform(from), b = frame.invXform(to);
+  const btVector3 d = b - a;
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < SIMD_EPSILON) {
+      if (a[i] < -half[i] || a[i] > half[i]) return std::nullopt;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    btScalar face = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      face = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      side = face;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return std::nullopt;
+  }
+  if (axis < 0) return std::nullopt;  // starts inside
+  btVector3 normal(0, 0, 0);
+  normal[axis] = side;
+  return std::pair{enter, frame.getBasis() * normal};
+}
+
+}  // namespace
+
 std::optional<RayResult> WorldImpl::CastRay(const btVector3& from, const btVector3& to, int mask,
                                             const btCollisionObject* ignore, const SceneObject* ignoreHierarchy) const {
   struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
@@ -252,15 +298,22 @@ std::optional<RayResult> WorldImpl::CastRay(const btVector3& from, const btVecto
           if (o == hierarchy || o->IsChildOf(*hierarchy)) return false;
         }
       }
-      if (!ignore) return true;
-      if (object == ignore) return false;
-      // A trigger carried by the ignored body is part of it too.
-      Participant* p = ParticipantOf(object);
-      if (p && p->role == Role::Trigger) {
-        auto* rec = static_cast<ColliderRec*>(p);
-        if (rec->owner && rec->owner->rb.get() == ignore) return false;
+      if (ignore) {
+        if (object == ignore) return false;
+        // A trigger carried by the ignored body is part of it too.
+        Participant* p = ParticipantOf(object);
+        if (p && p->role == Role::Trigger) {
+          auto* rec = static_cast<ColliderRec*>(p);
+          if (rec->owner && rec->owner->rb.get() == ignore) return false;
+        }
       }
-      return true;
+      if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+      // Boxes are answered here, exactly, and skipped by Bullet's own test.
+      if (auto hit = ExactBoxHit(*object, m_rayFromWorld, m_rayToWorld); hit && hit->first < m_closestHitFraction) {
+        btCollisionWorld::LocalRayResult result(object, nullptr, hit->second, hit->first);
+        const_cast<FilteredRay*>(this)->addSingleResult(result, true);
+      }
+      return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       // Compound shapes name their child in the triangle index.

@@ -1,6 +1,8 @@
 // Ray casts: the collider and object hit, filters, compound children, terrain and meshes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -61,6 +63,31 @@ TEST_F(Queries, TriggersCountAsHitsUnlessTheQuerySkipsThem) {
   auto solidOnly = world().Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 10.0f, RaycastQuery{false, nullptr});
   ASSERT_TRUE(solidOnly);
   EXPECT_EQ(solidOnly->object->Name(), "Wall");
+}
+
+// Wheels stand on rays: a ground box hundreds of metres long, or a tilted ramp, must be met
+// on its face to the millimetre everywhere, and a ray that starts inside a box misses it.
+TEST_F(Queries, ARayMeetsLongAndTiltedBoxesExactly) {
+  auto& ground = Object("Ground", Vec3(0.0f, -0.5f, 750.0f));
+  Box(ground, Vec3(300.0f, 1.0f, 1800.0f));
+  auto& ramp = Object("Ramp", Vec3(200.0f, 0.0f, 0.0f));
+  ramp.SetWorldRotation(platform::EulerDegrees(Vec3(-10.0f, 0.0f, 0.0f)));
+  Box(ramp, Vec3(12.0f, 1.0f, 60.0f));
+  const float slope = std::tan(10.0f * 3.14159265f / 180.0f);
+  for (int i = 0; i < 200; ++i) {
+    const float x = -140.0f + 1.37f * static_cast<float>(i), z = -90.0f + 8.5f * static_cast<float>(i);
+    auto hit = world().Raycast(Vec3(x, 0.7f, z), Vec3(0.0f, -1.0f, 0.0f), 0.85f);
+    ASSERT_TRUE(hit) << x << "," << z;
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f) << x << "," << z;
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
+    const float along = -25.0f + 0.25f * static_cast<float>(i);
+    auto onRamp = world().Raycast(Vec3(200.0f, 20.0f, along), Vec3(0.0f, -1.0f, 0.0f), 40.0f);
+    ASSERT_TRUE(onRamp) << along;
+    // The top face rises with z at the ramp's slope, half its thickness above its centre line.
+    const float top = along * slope + 0.5f / std::cos(10.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(onRamp->point.y, top, 1e-3f) << along;
+  }
+  EXPECT_FALSE(world().Raycast(Vec3(0.0f, -0.3f, 10.0f), Vec3(0.0f, -1.0f, 0.0f), 5.0f));
 }
 
 TEST_F(Queries, AHeightFieldIsHitWhereItsSamplesSay) {

@@ -67,9 +67,7 @@ TEST_F(Rigs, TheAutopilotBacksEveryTractorOntoEveryTrailer) {
     }
 }
 
-// Disabled: the joint holds (separation under 1 mm) but the trailer's wheels hop clear of the
-// road now and then at 20 km/h; the trailer suspension needs tuning before this can pass.
-TEST_F(Rigs, DISABLED_TheJointHoldsTheTrailerThroughATurnAndSeatsItOnTheAnchor) {
+TEST_F(Rigs, TheJointHoldsTheTrailerThroughATurnAndSeatsItOnTheAnchor) {
   auto& truck = Truck("Truck4", Vec3(0.0f, 0.0f, 300.0f));
   auto& trailer = TrailerBehind("Trailer3", truck, 3.0f);
   auto& hitch = Hitch(truck);
@@ -89,16 +87,17 @@ TEST_F(Rigs, DISABLED_TheJointHoldsTheTrailerThroughATurnAndSeatsItOnTheAnchor) 
   route.push_back(route.back() + Vec3(40.0f, 0.0f, 0.0f));
   pilot.DriveRoute(route);
   float worst = 0.0f;
-  int liftedSteps = 0;
-  for (int i = 0; i < 900 && !pilot.Arrived(); ++i) {
-    Seconds(0.1);
+  int liftedFrames = 0;
+  const int wheels = static_cast<int>(drive->Wheels().size());
+  for (int i = 0; i < 90 * 60 && !pilot.Arrived(); ++i) {
+    harness.Frames(1);
     worst = std::max(worst, joint->AnchorSeparation());
-    // The trailer rides on its own wheels.
-    liftedSteps += drive->WheelsInContact() == 0;
+    // The trailer rides on all its wheels, every frame.
+    liftedFrames += drive->WheelsInContact() < wheels;
   }
   EXPECT_TRUE(pilot.Arrived());
   EXPECT_LT(worst, 0.05f);
-  EXPECT_EQ(liftedSteps, 0);
+  EXPECT_EQ(liftedFrames, 0);
   // Straightened out behind the truck after the turn.
   const float truckYaw = platform::ToEulerDegrees(truck.Object().WorldRotation()).y;
   const float trailerYaw = platform::ToEulerDegrees(trailer.WorldRotation()).y;
