@@ -1,0 +1,65 @@
+#pragma once
+// An engine that boots like the game does — GameManager, SoundManager (loopback audio, so
+// clicks can be counted) and AdsManager on a first scene — and then opens the real menu scene
+// from content/. Links go to a recording opener; ads come from the SDK stand-in.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "menu/main_menu.h"
+#include "platform/ads/ads_sdk.h"
+#include "platform/engine/engine.h"
+#include "platform/os/url_opener.h"
+#include "support/test_support.h"
+
+namespace menu_test {
+
+class MenuFixture : public ::testing::Test {
+ protected:
+  explicit MenuFixture(platform::FillPolicy fill = platform::FillPolicy::Always());
+
+  platform::Engine& engine() { return harness_.engine(); }
+  void Frames(int n) { harness_.Frames(n); }
+  void Seconds(double s) { harness_.Seconds(s); }
+
+  // Boots a fresh engine on the same data folder, as a new run of the game would.
+  void Restart();
+  // Loads the menu and runs until the stand shows its truck (0.1 s after start-up).
+  void OpenMenu();
+  // Lets panel slides and other tweens finish.
+  void Settle() { Seconds(1.2); }
+
+  MainMenu& Menu();
+  GameManager& Game();
+  platform::SceneObject& At(const std::string& path);
+  bool Active(const std::string& path);
+  const std::string& Text(const std::string& path);
+  float PanelX(const std::string& panel) { return At("/Canvas/" + panel).LocalPosition().x; }
+  // The sliding panel that shows (at x 0); empty when none or several.
+  std::string ShownPanel();
+  // Presses and releases the button at path, as a player's tap does.
+  void Tap(const std::string& path);
+  // How many button clicks the sound manager started while act ran (no frame passes).
+  int ClicksOf(const std::function<void()>& act);
+
+  // Store helpers.
+  int Key(const std::string& key, int fallback = -999) { return engine().Prefs().GetInt(key, fallback); }
+  void SetKey(const std::string& key, int value) { engine().Prefs().SetInt(key, value); }
+
+  const std::vector<std::string>& OpenedUrls() const { return opener_->Opened(); }
+  platform::AdsSdk& Sdk() { return *sdk_; }
+
+ private:
+  void Boot();
+
+  static const std::filesystem::path& Content();
+  testing_support::EngineHarness harness_;
+  platform::FillPolicy fill_;
+  platform::AdsSdk* sdk_ = nullptr;
+  platform::RecordingUrlOpener* opener_ = nullptr;
+};
+
+}  // namespace menu_test
