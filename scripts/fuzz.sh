@@ -8,7 +8,7 @@ if ! ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "fuzz: no fuzz targets"
   exit 0
 fi
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCARGOHAUL_FUZZ=ON -DCARGOHAUL_TESTS=OFF -DCARGOHAUL_BENCH=OFF >/dev/null
 targets=()
 for src in fuzz/*_fuzz.cpp; do

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 build=build-test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables: sanitizer reports keep file and line, and the build takes half as long.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DCARGOHAUL_SANITIZE=ON -DCARGOHAUL_WERROR=ON -DCARGOHAUL_TESTS=ON -DCARGOHAUL_BENCH=ON
 cmake --build "$build" -j "$jobs"
 

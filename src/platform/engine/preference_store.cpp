@@ -27,7 +27,7 @@ std::string ErrnoText(const std::string& what, const std::filesystem::path& path
 std::optional<std::string> Parse(const std::string& text, std::map<std::string, PreferenceStore::Value, std::less<>>& out) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) return "not valid JSON";
-  if (!doc.is_object() || doc.value("format", "") != kFormat) return "not a preference file";
+  if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat) return "not a preference file";
   if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() > kVersion)
     return "unknown version";
   if (!doc.contains("values") || !doc["values"].is_object()) return "no \"values\" object";

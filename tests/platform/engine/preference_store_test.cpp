@@ -58,6 +58,8 @@ TEST(PreferenceStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
       {"wrong value type", R"({"format": "cargohaul-prefs", "version": 1, "values": {"Curreny": [1]}})"},
       {"out of range", R"({"format": "cargohaul-prefs", "version": 1, "values": {"Curreny": 99999999999}})"},
       {"another format", R"({"values": {}})"},
+      {"format of another type", R"({"format": 1, "version": 1, "values": {}})"},
+      {"version of another type", R"({"format": "cargohaul-prefs", "version": "1", "values": {}})"},
   };
   for (const auto& [what, text] : cases) {
     SCOPED_TRACE(what);
