@@ -93,3 +93,12 @@ TEST(Cli, DamagedStoreStartsFromDefaultsAndKeepsTheFile) {
     kept |= entry.path().filename().string().starts_with("prefs.json.damaged-");
   EXPECT_TRUE(kept);
 }
+
+TEST(Cli, FirstStartAnswersTheConsentQuestionAndReachesTheMenu) {
+  TempDir data;
+  const auto script = testing_support::ContentDir().parent_path() / "tests/scripts/first_start_consent.script";
+  RunResult run = RunGame("--headless --data-dir " + data.Path().string() + " --script " + script.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  // The answer reached the disk with the orderly exit.
+  EXPECT_NE(ReadFile(data.Path() / "prefs.json").find("\"Gdpr\": \"ShowIrrelevant\""), std::string::npos);
+}
