@@ -3,7 +3,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <stdexcept>
+
+#include "platform/vehicle/rig_looks.h"
 
 namespace platform {
 
@@ -34,12 +37,13 @@ float Num(const json& model, const char* key, const std::string& name) {
   return it->get<float>();
 }
 
-json Wheel(const std::string& name, Vec3 at, float radius, bool steered, bool driven, bool handbrake) {
+json Wheel(const std::string& name, Vec3 at, float radius, bool steered, bool driven, bool handbrake, bool twin) {
   json settings{{"radius", radius},        {"suspensionRestLength", 0.35f}, {"suspensionTravel", 0.25f},
                 {"suspensionStiffness", 14.0f}, {"dampingCompression", 2.6f}, {"dampingRelaxation", 3.2f},
                 {"frictionSlip", 1.3f},     {"rollInfluence", 0.05f},        {"steered", steered},
                 {"driven", driven},         {"braked", true},                {"handbrake", handbrake}};
-  return Obj(name, at, json::array({json{{"type", "VehicleWheel"}, {"settings", settings}}}));
+  return Obj(name, at, json::array({json{{"type", "VehicleWheel"}, {"settings", settings}}}),
+             WheelMeshes(radius, twin, at.x < 0.0f ? -1.0f : 1.0f));
 }
 
 }  // namespace
@@ -91,11 +95,12 @@ json BuildTruckObject(const json& truck, const Placement& where) {
 
   json wheels = json::array(), wheelRefs = json::array();
   const float track = width * 0.5f - 0.3f;
+  const bool twin = TruckHasTwinWheels(truck);
   for (std::size_t a = 0; a < axles.size(); ++a) {
     const float z = axles[a].get<float>();
     for (int side = 0; side < 2; ++side) {
       const std::string wheelName = "Axle" + std::to_string(a + 1) + (side ? "Right" : "Left");
-      wheels.push_back(Wheel(wheelName, Vec3(side ? track : -track, radius, z), radius, a == 0, a > 0, a > 0));
+      wheels.push_back(Wheel(wheelName, Vec3(side ? track : -track, radius, z), radius, a == 0, a > 0, a > 0, a > 0 && twin));
       wheelRefs.push_back(path + "/Wheels/" + wheelName);
     }
   }
@@ -116,7 +121,8 @@ json BuildTruckObject(const json& truck, const Placement& where) {
       {"brakes", {{"brakeTorque", mass * 2.2f}, {"handbrakeTorque", mass * 3.0f}}},
       {"wheels", wheelRefs},
       {"leftIndicators", json::array({path + "/Lights/IndicatorFrontLeft", path + "/Lights/IndicatorRearLeft"})},
-      {"rightIndicators", json::array({path + "/Lights/IndicatorFrontRight", path + "/Lights/IndicatorRearRight"})}};
+      {"rightIndicators", json::array({path + "/Lights/IndicatorFrontRight", path + "/Lights/IndicatorRearRight"})},
+      {"engineSounds", json::array({path + "/All Audio Sources/Engine"})}};
   json body{{"type", "RigidBody"}, {"mass", mass}, {"centerOfMass", V(Vec3(0.0f, radius + 0.1f, 0.0f))}};
 
   const float frameBottom = radius + 0.1f, frameHeight = 0.45f;
@@ -133,16 +139,20 @@ json BuildTruckObject(const json& truck, const Placement& where) {
                                                                  Vec3(0.0f, frameBottom + frameHeight + 0.25f, frontZ - cab - 0.2f - bed * 0.5f))})));
   }
   children.push_back(Obj("Wheels", Vec3(0.0f), json::array(), wheels));
+  children.push_back(TruckBodyObject(truck));
   json lights = json::array();
-  for (auto [lightName, at] : {std::pair{"IndicatorFrontLeft", Vec3(-width * 0.5f, 1.2f, frontZ)},
-                               std::pair{"IndicatorFrontRight", Vec3(width * 0.5f, 1.2f, frontZ)},
-                               std::pair{"IndicatorRearLeft", Vec3(-width * 0.5f, 1.0f, -length * 0.5f)},
-                               std::pair{"IndicatorRearRight", Vec3(width * 0.5f, 1.0f, -length * 0.5f)}}) {
-    json light = Obj(lightName, at);
+  for (auto [lightName, front, side] : {std::tuple{"IndicatorFrontLeft", true, -1.0f}, std::tuple{"IndicatorFrontRight", true, 1.0f},
+                                        std::tuple{"IndicatorRearLeft", false, -1.0f}, std::tuple{"IndicatorRearRight", false, 1.0f}}) {
+    json light = Obj(lightName, TruckIndicatorPlace(truck, front, side), json::array({IndicatorGlow()}));
     light["active"] = false;
     lights.push_back(light);
   }
   children.push_back(Obj("Lights", Vec3(0.0f), json::array(), lights));
+  // The level hides this group until the engine starts and routes its sources to its mixer.
+  json engineSound{{"type", "AudioSource"}, {"clip", "EngineLoop"}, {"loop", true},      {"playOnAwake", false},
+                   {"volume", 0.8f},        {"spatial", true},        {"minDistance", 10.0f}, {"maxDistance", 250.0f}};
+  children.push_back(Obj("All Audio Sources", Vec3(0.0f), json::array(),
+                         json::array({Obj("Engine", Vec3(0.0f, 1.0f, frontZ - 1.0f), json::array({engineSound}))})));
   if (tows) children.push_back(Obj("Coupling", TruckCouplingLocal(truck)));
 
   json object = Obj(name, where.position, json::array({body, controller}), children);
@@ -167,7 +177,7 @@ json BuildTrailerObject(const json& trailer, const json& catalogue, const Placem
       const std::string wheelName = "Axle" + std::to_string(a + 1) + (side ? "Right" : "Left");
       // The kingpin sets the trailer's ride height: its springs start a little compressed.
       wheels.push_back(Wheel(wheelName, Vec3(side ? track : -track, radius - 0.12f, axles[a].get<float>()), radius,
-                             false, false, true));
+                             false, false, true, true));
       wheelRefs.push_back(path + "/Wheels/" + wheelName);
     }
 
@@ -193,10 +203,13 @@ json BuildTrailerObject(const json& trailer, const json& catalogue, const Placem
              {"highAngularXLimit", 12.0f},
              {"angularYLimit", 85.0f},
              {"angularZLimit", 6.0f}};
-  json drive{{"type", "VehicleTrailer"}, {"enabled", false}, {"wheels", wheelRefs}, {"brakeTorque", mass * 2.5f}};
+  json drive{{"type", "VehicleTrailer"}, {"enabled", false}, {"wheels", wheelRefs}, {"brakeTorque", mass * 2.5f},
+             {"standingParts", json::array({path + "/Standing"})}};
 
   json children = json::array();
   children.push_back(Obj("Deck", Vec3(0.0f), json::array({Box(Vec3(width, 0.4f, length), Vec3(0.0f, deck + 0.2f, 0.0f))})));
+  children.push_back(TrailerBodyObject(trailer));
+  children.push_back(TrailerStandingObject(trailer));
   json wheelGroup = Obj("Wheels", Vec3(0.0f), json::array(), wheels);
   wheelGroup["active"] = false;
   children.push_back(wheelGroup);

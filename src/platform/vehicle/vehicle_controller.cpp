@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/internal/bullet_world.h"
@@ -136,6 +137,10 @@ void VehicleController::Step(Impl& s, float dt) {
   if (v2 > 1e-4f) s.chassis->AddForce(-v * std::sqrt(v2) * brakes_.dragArea);
 }
 
+void VehicleController::Start() {
+  if (engineOnAtStart_) StartEngine();
+}
+
 void VehicleController::Update() {
   const double t = Time().Time();
   const bool phase = blinkInterval_ > 0.0f && std::fmod(t, 2.0 * blinkInterval_) < blinkInterval_;
@@ -149,6 +154,20 @@ void VehicleController::Update() {
       if (o) o->SetActive(right);
   leftLit_ = left;
   rightLit_ = right;
+
+  // Below this the engine has all but stopped: silence rather than a growl at a crawl.
+  constexpr float kAudiblePitch = 0.05f;
+  const float pitch = EngineSoundPitch();
+  for (auto& ref : engineSounds_) {
+    AudioSource* sound = ref.Get();
+    if (!sound) continue;
+    sound->pitch = std::max(pitch, kAudiblePitch);
+    if (pitch < kAudiblePitch) {
+      if (sound->IsPlaying()) sound->Stop();
+    } else if (sound->IsActiveAndEnabled() && !sound->IsPlaying()) {
+      sound->Play();
+    }
+  }
 }
 
 void VehicleController::StartEngine() { impl_->engine.Start(); }
@@ -172,6 +191,8 @@ void VehicleController::SetNeutral(bool neutral) { impl_->gearbox.SetNeutral(neu
 bool VehicleController::Neutral() const { return impl_->gearbox.Neutral(); }
 int VehicleController::Gear() const { return impl_->gearbox.Gear(); }
 bool VehicleController::Shifting() const { return impl_->gearbox.Shifting(); }
+
+bool VehicleController::IsActivePlayerVehicle() const { return playerControlled_ && IsActiveAndEnabled(); }
 
 void VehicleController::SetInput(const VehicleInput& input) { impl_->override = input; }
 void VehicleController::ClearInput() { impl_->override.reset(); }

@@ -4,7 +4,9 @@
 // revs, torque curve), gearbox (automatic or semi-automatic, reverse, neutral), brakes,
 // speed-sensitive steering, air drag. The player's vehicle reads the process-wide player
 // input; an autopilot or a test gives its own with SetInput. Indicator lights blink in scaled
-// time, so they stand still with the game paused. Units: m, s, kg, N, N·m, rpm, radians.
+// time, so they stand still with the game paused. The engine sounds play while the engine
+// turns, their pitch following the revs. It is the gearbox the HUD's gear lever finds through
+// GearControl. Units: m, s, kg, N, N·m, rpm, radians.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,12 +14,14 @@
 #include "platform/engine/component.h"
 #include "platform/engine/field_codec.h"
 #include "platform/engine/ref.h"
+#include "platform/vehicle/gear_control.h"
 #include "platform/vehicle/transmission.h"
 #include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/vehicle_input.h"
 
 namespace platform {
 
+class AudioSource;
 class ComponentRegistry;
 class RigidBody;
 class SceneObject;
@@ -39,7 +43,9 @@ struct BrakeSettings {
   float dragArea = 4.0f;            // N per (m/s)², half air density times drag coefficient times area
 };
 
-class VehicleController final : public Component {
+static_assert(Transmission::kReverse == GearControl::kReverseGear);
+
+class VehicleController final : public Component, public GearControl {
  public:
   VehicleController();
   ~VehicleController() override;
@@ -53,10 +59,10 @@ class VehicleController final : public Component {
   float EngineSoundPitch() const;
 
   // Gearbox. Gear(): -1 reverse, 1..N forward.
-  void SetSemiAutomaticGear(bool semi);
+  void SetSemiAutomaticGear(bool semi) override;
   bool SemiAutomaticGear() const;
-  void StartGearChange(int gear);
-  void SetNeutral(bool neutral);
+  void StartGearChange(int gear) override;
+  void SetNeutral(bool neutral) override;
   bool Neutral() const;
   int Gear() const;
   bool Shifting() const;
@@ -91,9 +97,13 @@ class VehicleController final : public Component {
   BrakeSettings& BrakeConfig() { return brakes_; }
   void SetWheels(std::vector<Ref<VehicleWheel>> wheels);
   void SetPlayerControlled(bool player) { playerControlled_ = player; }
+  bool PlayerControlled() const { return playerControlled_; }
+  // The player drives it, and it is in the scene now.
+  bool IsActivePlayerVehicle() const override;
 
   void OnEnable() override;
   void OnDisable() override;
+  void Start() override;
   void Update() override;
 
  private:
@@ -108,11 +118,13 @@ class VehicleController final : public Component {
   std::vector<Ref<VehicleWheel>> wheels_;
   std::vector<Ref<SceneObject>> leftIndicators_;
   std::vector<Ref<SceneObject>> rightIndicators_;
+  std::vector<Ref<AudioSource>> engineSounds_;  // looped; played and pitched from the revs
   float blinkInterval_ = 0.4f;  // s on, then s off
   float minPitch_ = 0.7f;
   float maxPitch_ = 1.8f;
   bool playerControlled_ = true;
   bool semiAutomatic_ = false;
+  bool engineOnAtStart_ = false;  // a proving ground's truck is ready to drive
 
   IndicatorState indicator_ = IndicatorState::Off;
   bool leftLit_ = false;

@@ -1,8 +1,10 @@
 // Scene-file names and fields of the vehicle components.
+#include "platform/audio/audio_source.h"
 #include "platform/engine/component_registry.h"
 #include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/settings_codec.h"
+#include "platform/vehicle/trailer_hitch.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_system.h"
 #include "platform/vehicle/vehicle_trailer.h"
@@ -48,15 +50,18 @@ void RegisterVehicleComponents(ComponentRegistry& registry) {
       .Field("wheels", &VehicleController::wheels_)
       .Field("leftIndicators", &VehicleController::leftIndicators_)
       .Field("rightIndicators", &VehicleController::rightIndicators_)
+      .Field("engineSounds", &VehicleController::engineSounds_)
       .Field("blinkInterval", &VehicleController::blinkInterval_)
       .Field("minPitch", &VehicleController::minPitch_)
       .Field("maxPitch", &VehicleController::maxPitch_)
       .Field("playerControlled", &VehicleController::playerControlled_)
       .Field("semiAutomatic", &VehicleController::semiAutomatic_)
+      .Field("engineOnAtStart", &VehicleController::engineOnAtStart_)
       .Method("StartEngine", &VehicleController::StartEngine)
       .Method("StopEngine", &VehicleController::StopEngine);
   registry.Register<VehicleTrailer>("VehicleTrailer")
       .Field("wheels", &VehicleTrailer::wheels_)
+      .Field("standingParts", &VehicleTrailer::standingParts_)
       .Field("brakeTorque", &VehicleTrailer::brakeTorque_)
       .Field("rollingResistance", &VehicleTrailer::rollingResistance_);
   registry.Register<ChaseCamera>("ChaseCamera")
@@ -67,6 +72,13 @@ void RegisterVehicleComponents(ComponentRegistry& registry) {
       .Field("rotationDamping", &ChaseCamera::rotationDamping_)
       .Field("heightDamping", &ChaseCamera::heightDamping_)
       .Field("clearance", &ChaseCamera::clearance_);
+  registry.Register<TrailerHitch>("TrailerHitch")
+      .Field("rayLength", &TrailerHitch::rayLength_)
+      .Field("connectedAnchor", &TrailerHitch::connectedAnchor_)
+      .Field("settleSeconds", &TrailerHitch::settleSeconds_)
+      .Field("camera", &TrailerHitch::camera_)
+      .Field("coupledDistance", &TrailerHitch::coupledDistance_)
+      .Field("coupledHeight", &TrailerHitch::coupledHeight_);
   registry.Register<Autopilot>("Autopilot")
       .Field("route", &Autopilot::route_)
       .Field("loop", &Autopilot::loop_)

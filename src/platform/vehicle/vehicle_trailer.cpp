@@ -55,11 +55,16 @@ void VehicleTrailer::OnEnable() {
   impl_->body = Object().GetComponent<RigidBody>();
   if (!impl_->body) GetEngine().Log().Error(Object().Path() + ": VehicleTrailer needs a RigidBody on the same object");
   impl_->world->Internal().AddListener(impl_.get());
+  for (auto& part : standingParts_)
+    if (part) part->SetActive(false);
 }
 
 void VehicleTrailer::OnDisable() {
   if (impl_->world) impl_->world->Internal().RemoveListener(impl_.get());
   impl_->wheels.Release();
+  if (IsDestroyPending() || Object().IsDestroyPending()) return;
+  for (auto& part : standingParts_)
+    if (part && !part->IsDestroyPending()) part->SetActive(true);
 }
 
 void VehicleTrailer::SetWheels(std::vector<Ref<VehicleWheel>> wheels) {

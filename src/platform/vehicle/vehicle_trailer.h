@@ -2,7 +2,9 @@
 // VehicleTrailer: a trailer's own wheels. It sits on the trailer's RigidBody object and rolls
 // on its ray-cast wheels; it brakes with the truck that tows it (the connected body of the
 // trailer's joint, or the vehicle above it once the trailer is part of the truck), and holds
-// itself with its parking brake when nothing tows it. Disabled, it has no wheels at all.
+// itself with its parking brake when nothing tows it. Disabled, it has no wheels at all, and
+// what the trailer stands on meanwhile (standingParts: tyres and landing-leg feet to look at) is
+// shown; enabled, those are hidden.
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -11,6 +13,7 @@
 namespace platform {
 
 class ComponentRegistry;
+class SceneObject;
 class VehicleController;
 class VehicleWheel;
 
@@ -32,6 +35,7 @@ class VehicleTrailer final : public Component {
   friend void RegisterVehicleComponents(ComponentRegistry&);
   struct Impl;
   std::vector<Ref<VehicleWheel>> wheels_;
+  std::vector<Ref<SceneObject>> standingParts_;
   float brakeTorque_ = 12000.0f;   // N·m per wheel at the truck's full brake
   float rollingResistance_ = 0.01f;  // of the weight
   std::unique_ptr<Impl> impl_;

@@ -1,8 +1,14 @@
-// Player controls: what each control mode reads, and keys and gamepad on top.
+// Player controls: what each control mode reads, keys, gamepad and tilt from the engine's
+// input, the player's truck driven by the keyboard, and the gear lever's way to its gearbox.
 #include <gtest/gtest.h>
 
+#include "platform/engine/scene_object.h"
+#include "platform/ui/input.h"
+#include "platform/ui/input_system.h"
+#include "platform/vehicle/gear_control.h"
 #include "platform/vehicle/vehicle_input.h"
 #include "platform/vehicle/vehicle_system.h"
+#include "rig_fixture.h"
 
 namespace vehicle_test {
 namespace {
@@ -76,6 +82,106 @@ TEST(Controls, TheModeIsOneSettingForTheProcessAndStays) {
   system.Player().tilt = -0.25f;
   EXPECT_FLOAT_EQ(system.PlayerInput().steer, -0.25f);
   EXPECT_EQ(system.Mode(), ControlMode::Tilt);
+}
+
+TEST(Controls, KeysGamepadAndTiltAreReadFromTheInput) {
+  using platform::GamepadAxis;
+  using platform::Key;
+  struct Case {
+    const char* name;
+    void (*feed)(platform::Input&);
+    float throttle, brake, steer;
+    bool handbrake;
+  };
+  const Case cases[] = {
+      {"arrows", [](platform::Input& in) { in.PushKey(Key::UpArrow, true); in.PushKey(Key::LeftArrow, true); }, 1.0f, 0.0f, -1.0f, false},
+      {"wasd and space", [](platform::Input& in) { in.PushKey(Key::S, true); in.PushKey(Key::D, true); in.PushKey(Key::Space, true); },
+       0.0f, 1.0f, 1.0f, true},
+      {"stick inside its dead zone",
+       [](platform::Input& in) { in.PushGamepadCount(1); in.PushGamepadAxis(GamepadAxis::LeftX, 0.1f); }, 0.0f, 0.0f, 0.0f, false},
+      {"stick and triggers",
+       [](platform::Input& in) {
+         in.PushGamepadCount(1); in.PushGamepadAxis(GamepadAxis::LeftX, -0.575f); in.PushGamepadAxis(GamepadAxis::RightTrigger, 0.7f);
+         in.PushGamepadAxis(GamepadAxis::LeftTrigger, 0.2f); in.PushGamepadButton(platform::GamepadButton::South, true);
+       },
+       0.7f, 0.2f, -0.5f, true},
+      {"an unplugged pad counts for nothing",
+       [](platform::Input& in) { in.PushGamepadAxis(GamepadAxis::RightTrigger, 0.9f); }, 0.0f, 0.0f, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Input input;
+    c.feed(input);
+    input.ApplyFrame(1.0f / 60.0f);
+    platform::PlayerDriveState state;
+    bool mouseSeen = false;
+    platform::ReadDriveInput(input, state, mouseSeen);
+    const auto in = platform::ComposePlayerInput(ControlMode::TouchButtons, state);
+    EXPECT_FLOAT_EQ(in.throttle, c.throttle);
+    EXPECT_FLOAT_EQ(in.brake, c.brake);
+    EXPECT_NEAR(in.steer, c.steer, 1e-5f);
+    EXPECT_EQ(in.handbrake, c.handbrake);
+  }
+}
+
+TEST(Controls, TiltIsTheDevicesRollElseTheMouseOnceItMoved) {
+  platform::Input input;
+  input.SetScreenSize(platform::Vec2(1000.0f, 500.0f));
+  platform::PlayerDriveState state;
+  bool mouseSeen = false;
+  input.ApplyFrame(1.0f / 60.0f);
+  platform::ReadDriveInput(input, state, mouseSeen);
+  EXPECT_FLOAT_EQ(state.tilt, 0.0f) << "a mouse that never moved steers nothing";
+  input.PushMouseMove(platform::Vec2(750.0f, 100.0f), platform::Vec2(5.0f, 0.0f));
+  input.ApplyFrame(1.0f / 60.0f);
+  platform::ReadDriveInput(input, state, mouseSeen);
+  EXPECT_FLOAT_EQ(state.tilt, 0.5f);
+  input.ApplyFrame(1.0f / 60.0f);  // standing still now, still where it was
+  platform::ReadDriveInput(input, state, mouseSeen);
+  EXPECT_FLOAT_EQ(state.tilt, 0.5f);
+  // A motion sensor wins: a 15° roll is half the steer.
+  input.SetAccelerometer(true, platform::Vec3(-9.81f * 0.25f, -9.5f, 0.0f));
+  platform::ReadDriveInput(input, state, mouseSeen);
+  EXPECT_NEAR(state.tilt, -0.5f, 1e-5f);
+}
+
+class PlayerTruck : public ProvingGround {
+ protected:
+  platform::Input& Keys() { return platform::InputOf(engine()).GetInput(); }
+  platform::VehicleController& PlayersTruck() { return *engine().FindByPath("/Truck3")->GetComponent<platform::VehicleController>(); }
+};
+
+TEST_F(PlayerTruck, TheKeyboardDrivesTheProvingGroundsTruck) {
+  auto& truck = PlayersTruck();
+  Seconds(0.5);
+  EXPECT_TRUE(truck.EngineRunning());
+  Keys().PushKey(platform::Key::W, true);
+  Seconds(4);
+  EXPECT_GT(truck.SpeedKmh(), 8.0f);
+  const float heading = platform::ToEulerDegrees(truck.Object().WorldRotation()).y;
+  Keys().PushKey(platform::Key::RightArrow, true);
+  Seconds(1.5);
+  EXPECT_GT(platform::ToEulerDegrees(truck.Object().WorldRotation()).y, heading + 10.0f) << "turned right";
+  Keys().PushReleaseAll();
+  Keys().PushKey(platform::Key::Space, true);
+  Seconds(4);
+  EXPECT_LT(std::abs(truck.SpeedKmh()), 0.5f);
+}
+
+TEST_F(PlayerTruck, TheGearLeverFindsThePlayersTruckAndItsReverse) {
+  auto& truck = PlayersTruck();
+  auto& other = Truck("Truck4", Vec3(20.0f, 0.0f, 0.0f));  // not the player's
+  EXPECT_EQ(platform::FindPlayerGearControl(engine()), static_cast<platform::GearControl*>(&truck));
+  platform::GearControl& lever = *platform::FindPlayerGearControl(engine());
+  lever.SetSemiAutomaticGear(true);
+  lever.StartGearChange(platform::GearControl::kReverseGear);
+  Keys().PushKey(platform::Key::W, true);
+  Seconds(3);
+  EXPECT_EQ(truck.Gear(), platform::GearControl::kReverseGear);
+  EXPECT_LT(truck.SpeedKmh(), -2.0f);
+  EXPECT_LT(std::abs(other.SpeedKmh()), 0.5f);
+  truck.Object().SetActive(false);
+  EXPECT_EQ(platform::FindPlayerGearControl(engine()), nullptr);
 }
 
 }  // namespace

@@ -19,16 +19,16 @@ class Rigs : public ProvingGround {
   Rigs() { ClearScene(); }
 
   // Couples by backing up with the autopilot; true once the trailer is seated.
-  bool Couple(platform::VehicleController& truck, platform::SceneObject& trailer, TestHitch& hitch) {
+  bool Couple(platform::VehicleController& truck, platform::SceneObject& trailer, platform::TrailerHitch& hitch) {
     auto& pilot = truck.Object().AddComponent<platform::Autopilot>();
     const auto* point = trailer.FindChild("AttachPoints/For" + truck.Object().Name());
     pilot.ReverseOnto(*point, *truck.Object().FindChild("Coupling"));
     truck.StartEngine();
-    for (int i = 0; i < 900 && !hitch.coupled; ++i) Seconds(0.1);
-    if (!hitch.coupled) return false;
+    for (int i = 0; i < 900 && !hitch.Coupled(); ++i) Seconds(0.1);
+    if (!hitch.Coupled()) return false;
     pilot.Stop();
     Seconds(3);
-    return hitch.seated;
+    return hitch.Seated();
   }
 };
 
@@ -58,10 +58,15 @@ TEST_F(Rigs, TheAutopilotBacksEveryTractorOntoEveryTrailer) {
       truck.Object().SetWorldPosition(Vec3(1.2f, 0.0f, 0.0f));
       truck.Object().SetWorldRotation(platform::EulerDegrees(Vec3(0.0f, 8.0f, 0.0f)));
       auto& hitch = Hitch(truck);
+      // It stands on its legs and standing tyres until it rolls on its own wheels.
+      EXPECT_TRUE(trailer.FindChild("Standing")->ActiveSelf());
+      EXPECT_FALSE(trailer.FindChild("Wheels")->ActiveSelf());
       ASSERT_TRUE(Couple(truck, trailer, hitch));
       auto* joint = trailer.GetComponent<platform::ConfigurableJoint>();
       EXPECT_LT(joint->AnchorSeparation(), 0.05f);
       EXPECT_EQ(trailer.Parent(), &truck.Object());
+      EXPECT_FALSE(trailer.FindChild("Standing")->ActiveSelf());
+      EXPECT_TRUE(trailer.FindChild("Wheels")->ActiveSelf());
       engine().Destroy(truck.Object());
       harness.Frames(2);
     }

@@ -1,7 +1,8 @@
 // Driving on the proving ground: engine start, top speed by power, the hill, reverse,
-// neutral, wheels through a trigger, indicators, engine sound pitch and the chase camera.
+// neutral, wheels through a trigger, indicators, the engine sound and the chase camera.
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/chase_camera.h"
@@ -130,17 +131,31 @@ TEST_F(Driving, NeutralRevsTheEngineButDrivesNothing) {
   EXPECT_GT(truck.SpeedKmh(), 5.0f);
 }
 
-TEST_F(Driving, EnginePitchFollowsTheRevs) {
+TEST_F(Driving, TheEngineSoundPlaysWhileTheEngineTurnsAtAPitchThatFollowsTheRevs) {
+  platform::AudioOptions options;
+  options.output = platform::AudioOutput::Loopback;
+  options.make_clips_at_start = false;
+  platform::InstallAudio(engine(), options);
   auto& truck = Truck("Truck5", Vec3(0.0f, 0.0f, -80.0f));
+  auto* sound = truck.Object().FindChild("All Audio Sources/Engine")->GetComponent<platform::AudioSource>();
+  Seconds(1);
+  EXPECT_FALSE(sound->IsPlaying());
   truck.StartEngine();
   Seconds(1);
   const float idle = truck.EngineSoundPitch();
+  EXPECT_TRUE(sound->IsPlaying());
+  EXPECT_FLOAT_EQ(sound->pitch, idle);
   truck.SetSemiAutomaticGear(true);
   truck.SetNeutral(true);
   truck.SetInput(VehicleInput{1.0f, 0.0f, 0.0f, false});
   Seconds(2);
   EXPECT_GT(truck.EngineSoundPitch(), idle + 0.3f);
   EXPECT_GT(truck.Rpm(), 1500.0f);
+  EXPECT_FLOAT_EQ(sound->pitch, truck.EngineSoundPitch());
+  // Switched off, it runs down and falls silent.
+  truck.StopEngine();
+  Seconds(2);
+  EXPECT_FALSE(sound->IsPlaying());
 }
 
 TEST_F(Driving, IndicatorsBlinkTheirSideAndHazardsBlinkBoth) {

@@ -1,46 +1,24 @@
 #include "rig_fixture.h"
 
+#include "platform/audio/audio.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/install.h"
 #include "platform/vehicle/rig_models.h"
 #include "platform/vehicle/vehicle_system.h"
 
 namespace vehicle_test {
-
-void TestHitch::FixedUpdate() {
-  if (coupled) return;
-  auto* physics = GetEngine().GetSystem<platform::PhysicsWorld>();
-  auto hit = physics->Raycast(Object().WorldPosition(), -Object().Forward(), rayLength);
-  if (!hit || !hit->object || !hit->object->CompareTag("Trailer")) return;
-  coupled = true;
-  platform::SceneObject& root = hit->object->Root();
-  trailer = &root;
-  auto* truckBody = Object().GetComponentInParent<platform::RigidBody>();
-  auto* joint = root.GetComponent<platform::ConfigurableJoint>();
-  auto* body = root.GetComponent<platform::RigidBody>();
-  joint->SetConnectedBody(truckBody);
-  body->SetConstraints(platform::BodyConstraints::None());
-  root.FindChild("Wheels")->SetActive(true);
-  root.GetComponent<platform::VehicleTrailer>()->SetEnabled(true);
-  root.SetParent(&truckBody->Object());
-  Invoke(
-      [this, joint, body] {
-        joint->SetAutoConfigureConnectedAnchor(false);
-        joint->SetConnectedAnchor(tractorAnchor);
-        body->SetVelocity(Vec3(0.0f));
-        body->SetAngularVelocity(Vec3(0.0f));
-        seated = true;
-      },
-      1.5);
-}
 
 ProvingGround::ProvingGround() {
   auto& e = engine();
   platform::InstallVehicles(e);
   if (!e.Registry().Find("RigidBody")) platform::RegisterPhysicsComponents(e.Registry());
   if (!e.Registry().Find("VehicleController")) platform::RegisterVehicleComponents(e.Registry());
+  // The rigs and the ground carry meshes and sounds; headless, nothing draws or plays them.
+  platform::EnsureRenderComponentsRegistered(e);
+  if (!e.Registry().Find("AudioSource")) platform::RegisterAudioComponents(e.Registry());
   catalogue = platform::LoadRigCatalogue(testing_support::ContentDir() / "vehicles" / "rigs.json");
   e.LoadSceneNow("ProvingGround");
 }
@@ -77,9 +55,10 @@ platform::SceneObject& ProvingGround::TrailerBehind(const std::string& name, pla
                                             "For" + truck.Object().Name()));
 }
 
-TestHitch& ProvingGround::Hitch(platform::VehicleController& truck) {
-  auto& hitch = truck.Object().FindChild("Coupling")->AddComponent<TestHitch>();
-  hitch.tractorAnchor = platform::TractorConnectedAnchor(platform::FindRigModel(catalogue, "trucks", truck.Object().Name()));
+platform::TrailerHitch& ProvingGround::Hitch(platform::VehicleController& truck) {
+  auto& hitch = truck.Object().FindChild("Coupling")->AddComponent<platform::TrailerHitch>();
+  hitch.SetConnectedAnchor(
+      platform::TractorConnectedAnchor(platform::FindRigModel(catalogue, "trucks", truck.Object().Name())));
   return hitch;
 }
 

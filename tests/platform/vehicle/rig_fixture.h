@@ -1,6 +1,6 @@
 #pragma once
 // The proving ground on the test engine, with helpers to place any truck and trailer on it
-// and a stand-in for the game's coupling (ray back from the truck, joint, settle, anchor).
+// and couple them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/vehicle/trailer_hitch.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_trailer.h"
 #include "support/test_support.h"
@@ -17,19 +18,6 @@
 namespace vehicle_test {
 
 using platform::Vec3;
-
-// Couples like the level does: a short ray backwards from the truck's coupling; on a collider
-// tagged "Trailer" the trailer is joined, freed, given its wheels and made part of the truck;
-// 1.5 s later the joint seats it on the truck's anchor.
-class TestHitch : public platform::Component {
- public:
-  float rayLength = 0.1f;
-  Vec3 tractorAnchor{0.0f};
-  bool coupled = false;
-  bool seated = false;
-  platform::SceneObject* trailer = nullptr;
-  void FixedUpdate() override;
-};
 
 class ProvingGround : public ::testing::Test {
  protected:
@@ -44,7 +32,8 @@ class ProvingGround : public ::testing::Test {
   platform::VehicleController& Truck(const std::string& name, Vec3 position, float yaw = 0.0f);
   // A trailer standing so that the coupling point for `truck` is `gap` m behind its coupling.
   platform::SceneObject& TrailerBehind(const std::string& trailer, platform::VehicleController& truck, float gap);
-  TestHitch& Hitch(platform::VehicleController& truck);
+  // The platform's hitch on the truck's coupling, set for this truck's anchor.
+  platform::TrailerHitch& Hitch(platform::VehicleController& truck);
   platform::SceneObject& Spawn(const nlohmann::json& object);
 
   testing_support::EngineHarness harness;

@@ -1,0 +1,57 @@
+#include "platform/vehicle/trailer_hitch.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/configurable_joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/chase_camera.h"
+#include "platform/vehicle/vehicle_trailer.h"
+
+namespace platform {
+
+void TrailerHitch::FixedUpdate() {
+  if (coupled_) return;
+  auto* physics = GetEngine().GetSystem<PhysicsWorld>();
+  auto* truckBody = Object().GetComponentInParent<RigidBody>();
+  if (!physics || !truckBody) return;
+  auto hit = physics->Raycast(Object().WorldPosition(), -Object().Forward(), rayLength_);
+  if (!hit || !hit->object || !hit->object->CompareTag("Trailer") || !hit->body) return;
+  SceneObject& trailer = hit->body->Object();
+  auto* joint = trailer.GetComponent<ConfigurableJoint>();
+  if (!joint) {
+    GetEngine().Log().Error(trailer.Path() + ": a trailer needs a ConfigurableJoint to be coupled");
+    coupled_ = true;
+    return;
+  }
+  coupled_ = true;
+  trailer_ = &trailer;
+  point_ = hit->object.Get();
+  joint->SetConnectedBody(truckBody);
+  hit->body->SetConstraints(BodyConstraints::None());
+  if (auto* wheels = trailer.FindChild("Wheels")) wheels->SetActive(true);
+  if (auto* drive = trailer.GetComponent<VehicleTrailer>()) drive->SetEnabled(true);
+  trailer.SetParent(&truckBody->Object());
+  Invoke([this] { Seat(); }, settleSeconds_);
+}
+
+void TrailerHitch::Seat() {
+  SceneObject* trailer = trailer_.Get();
+  if (!trailer) return;
+  if (auto* joint = trailer->GetComponent<ConfigurableJoint>()) {
+    joint->SetAutoConfigureConnectedAnchor(false);
+    joint->SetConnectedAnchor(connectedAnchor_);
+  }
+  if (auto* body = trailer->GetComponent<RigidBody>()) {
+    body->SetVelocity(Vec3(0.0f));
+    body->SetAngularVelocity(Vec3(0.0f));
+  }
+  if (SceneObject* point = point_.Get()) point->SetActive(false);
+  if (ChaseCamera* camera = camera_.Get()) {
+    if (coupledDistance_ > 0.0f) camera->SetDistance(coupledDistance_);
+    if (coupledHeight_ > 0.0f) camera->SetHeight(coupledHeight_);
+  }
+  seated_ = true;
+}
+
+}  // namespace platform
