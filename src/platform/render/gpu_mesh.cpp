@@ -75,6 +75,11 @@ void GpuMesh::DrawInstanced(std::size_t count) const {
 
 void GpuMesh::Draw() const { glDrawElements(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr); }
 
+void GpuMesh::DrawRange(std::size_t first_index, std::size_t index_count) const {
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first_index * sizeof(std::uint32_t)));
+}
+
 void SetSingleInstance(const InstanceData& instance) {
   for (const auto& a : kInstanceAttributes) {
     const float* v = &instance.values[a.offset];

@@ -29,6 +29,7 @@ class GpuMesh {
   void BindSingle() const;
   void DrawInstanced(std::size_t count) const;
   void Draw() const;
+  void DrawRange(std::size_t first_index, std::size_t index_count) const;
   std::size_t TriangleCount() const { return index_count_ / 3; }
 
  private:

@@ -167,4 +167,31 @@ MeshData BuildHeightField(const std::vector<float>& heights, int resolution, con
   return m;
 }
 
+MeshData BuildHeightField(const std::vector<float>& heights, int resolution, const Vec3& size, int chunk_cells,
+                          std::vector<MeshRange>& chunks) {
+  chunks.clear();
+  MeshData m = BuildHeightField(heights, resolution, size);
+  if (m.positions.empty()) return m;
+  const int n = resolution, step = std::max(chunk_cells, 1);
+  m.indices.clear();
+  for (int cz = 0; cz < n - 1; cz += step)
+    for (int cx = 0; cx < n - 1; cx += step) {
+      MeshRange range;
+      range.first_index = m.indices.size();
+      range.lo = Vec3(1e30f);
+      range.hi = Vec3(-1e30f);
+      for (int z = cz; z < std::min(cz + step, n - 1); ++z)
+        for (int x = cx; x < std::min(cx + step, n - 1); ++x) {
+          const std::uint32_t a = z * n + x, b = a + 1, c = a + n + 1, d = a + n;
+          AddQuad(m, a, d, c, b);
+          for (std::uint32_t v : {a, b, c, d}) {
+            range.lo = glm::min(range.lo, m.positions[v]);
+            range.hi = glm::max(range.hi, m.positions[v]);
+          }
+        }
+      range.index_count = m.indices.size() - range.first_index;
+      chunks.push_back(range);
+    }
+  return m;
+}
 }  // namespace platform

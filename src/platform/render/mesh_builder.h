@@ -37,6 +37,17 @@ MeshData BuildMesh(MeshKind kind, int segments);
 // size.z from the origin, heights scaled by size.y. UVs run 0..1 over the whole grid.
 MeshData BuildHeightField(const std::vector<float>& heights, int resolution, const Vec3& size);
 
+// A run of indices and the box its vertices fill.
+struct MeshRange {
+  std::size_t first_index = 0;
+  std::size_t index_count = 0;
+  Vec3 lo{0.0f}, hi{0.0f};
+};
+// The same height field with its indices grouped into square chunks of chunk_cells cells, so
+// a renderer can skip the chunks a view does not see.
+MeshData BuildHeightField(const std::vector<float>& heights, int resolution, const Vec3& size, int chunk_cells,
+                          std::vector<MeshRange>& chunks);
+
 }  // namespace platform
 
 template <>

@@ -6,14 +6,14 @@ struct QualityProfile {
   float resolution_scale;  // of the window, for the 3D view; the UI always draws at full size
   int shadow_map_size;     // texels per side
   int msaa_samples;        // 0: no anti-aliasing
-  int soft_shadow_radius;  // soft shadows filter (2r+1)^2 taps
+  int soft_shadow_taps;    // 1, 4 or 9 filtered lookups per pixel for soft shadows
 };
 
 // Levels below 0 or above 2 are clamped.
 constexpr QualityProfile QualityFor(int level) {
   if (level <= 0) return {0.6f, 512, 0, 1};
-  if (level == 1) return {0.8f, 1024, 2, 1};
-  return {1.0f, 2048, 4, 2};
+  if (level == 1) return {0.8f, 1024, 0, 4};
+  return {1.0f, 2048, 4, 9};
 }
 
 }  // namespace platform

@@ -88,16 +88,17 @@ void RenderSystem::DrawFrame(Engine& engine) {
   if (camera) {
     const int vw = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
     const int vh = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
-    view_.Ensure(vw, vh, samples);
-    glBindFramebuffer(GL_FRAMEBUFFER, view_.Framebuffer());
-    scene_.RenderView(*camera, vw, vh, quality);
-    if (samples > 0 && (vw != width || vh != height)) {
-      // A multisampled copy cannot scale: resolve at the view's size first.
-      resolved_.Ensure(vw, vh, 0);
-      gfx::BlitColor(view_.Framebuffer(), vw, vh, resolved_.Framebuffer(), vw, vh);
-      gfx::BlitColor(resolved_.Framebuffer(), vw, vh, 0, width, height);
+    if (vw == width && vh == height && samples == 0) {
+      // Nothing to scale or resolve: draw straight into the window and spare a full-screen pass.
+      view_.Release();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      scene_.RenderView(*camera, width, height, quality);
     } else {
-      gfx::BlitColor(view_.Framebuffer(), vw, vh, 0, width, height);
+      view_.Ensure(vw, vh, samples);
+      glBindFramebuffer(GL_FRAMEBUFFER, view_.Framebuffer());
+      scene_.RenderView(*camera, vw, vh, quality);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      present_.Draw(view_, width, height);
     }
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -15,6 +15,7 @@
 #include "platform/engine/engine_system.h"
 #include "platform/render/base/image.h"
 #include "platform/render/base/texture_cache.h"
+#include "platform/render/present_pass.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/window.h"
@@ -55,8 +56,8 @@ class RenderSystem : public EngineSystem {
   gfx::SceneRenderer scene_;
   std::unique_ptr<UiRenderer> ui_;
   SdlInputSource input_source_;
-  gfx::RenderTarget view_;      // the 3D view at the quality's scale (multisampled or not)
-  gfx::RenderTarget resolved_;  // the multisampled view resolved, when it is scaled
+  gfx::RenderTarget view_;  // the 3D view at the quality's scale (multisampled or not)
+  gfx::PresentPass present_;
   std::unordered_map<std::string, gfx::RenderTarget> render_textures_;
   gfx::RenderStats stats_;
   std::int64_t frames_ = 0;

@@ -13,13 +13,12 @@ void RenderTarget::Ensure(int width, int height, int samples) {
   samples_ = samples;
   framebuffer_ = GlFramebuffer::Create();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
+  color_texture_ = GlTexture::Create();
   if (samples > 0) {
-    color_buffer_ = GlRenderbuffer::Create();
-    glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_.Id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_buffer_.Id());
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color_texture_.Id());
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, color_texture_.Id(), 0);
   } else {
-    color_texture_ = GlTexture::Create();
     glBindTexture(GL_TEXTURE_2D, color_texture_.Id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -45,18 +44,9 @@ void RenderTarget::Ensure(int width, int height, int samples) {
 void RenderTarget::Release() {
   framebuffer_.Reset();
   color_texture_.Reset();
-  color_buffer_.Reset();
   depth_buffer_.Reset();
   width_ = height_ = 0;
   samples_ = -1;
-}
-
-void BlitColor(GLuint from, int from_w, int from_h, GLuint to, int to_w, int to_h) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-  const bool same = from_w == to_w && from_h == to_h;
-  glBlitFramebuffer(0, 0, from_w, from_h, 0, 0, to_w, to_h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, to);
 }
 
 }  // namespace platform::gfx

@@ -34,6 +34,42 @@ bool MakeInstance(const Mat4& model, const MeshRenderer& r, InstanceData& out) {
   return true;
 }
 
+// The six planes of a view-projection, for skipping what it cannot see.
+class Frustum {
+ public:
+  explicit Frustum(const Mat4& m) {
+    const auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    for (int i = 0; i < 3; ++i) {
+      planes_[2 * i] = row(3) + row(i);
+      planes_[2 * i + 1] = row(3) - row(i);
+    }
+  }
+  bool Sees(const Vec3& lo, const Vec3& hi) const {
+    for (const Vec4& p : planes_) {
+      const Vec3 far_corner(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+      if (glm::dot(Vec3(p), far_corner) + p.w < 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  Vec4 planes_[6];
+};
+
+// The world box around an object-space box.
+void WorldBox(const Mat4& model, const Vec3& lo, const Vec3& hi, Vec3& out_lo, Vec3& out_hi) {
+  out_lo = Vec3(1e30f);
+  out_hi = Vec3(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+    const Vec3 w = Vec3(model * Vec4(corner, 1.0f));
+    out_lo = glm::min(out_lo, w);
+    out_hi = glm::max(out_hi, w);
+  }
+}
+
+constexpr int kTerrainChunkCells = 32;
+
 // The camera's projection cut off at far_plane.
 Mat4 SliceProjection(const Camera& camera, float aspect, float far_plane) {
   const float near_plane = std::max(camera.nearClipPlane, 1e-3f);
@@ -105,7 +141,13 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     light_direction_ = glm::length(f) > 1e-6f ? glm::normalize(f) : Vec3(0, -1, 0);
   }
 
-  std::map<BatchKey, std::vector<InstanceData>> batches;
+  // Opaque batches go nearest first, and so do the instances in each, so that the depth test
+  // spares the shading of what is hidden; on a software rasteriser shading is most of the cost.
+  struct Near {
+    float distance;
+    InstanceData data;
+  };
+  std::map<BatchKey, std::vector<Near>> batches;
   struct Blended {
     float distance;
     BatchKey key;
@@ -122,12 +164,19 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     if (r->color.a < 0.999f) {
       blended.push_back({glm::length(Vec3(model[3]) - eye), std::move(key), instance});
     } else {
-      batches[std::move(key)].push_back(instance);
+      batches[std::move(key)].push_back({glm::length(Vec3(model[3]) - eye), instance});
     }
   }
+  std::vector<std::pair<float, const BatchKey*>> order;
   for (auto& [key, list] : batches) {
-    opaque_.push_back({key, instances_.size(), list.size()});
-    instances_.insert(instances_.end(), list.begin(), list.end());
+    std::sort(list.begin(), list.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    order.emplace_back(list.front().distance, &key);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [distance, key] : order) {
+    const auto& list = batches[*key];
+    opaque_.push_back({*key, instances_.size(), list.size()});
+    for (const Near& n : list) instances_.push_back(n.data);
   }
   std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
   for (auto& b : blended) {
@@ -158,7 +207,7 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     const std::uint64_t key = t->ShapeKey();
     if (!entry.mesh || entry.key != key || entry.size != t->size) {
       const int n = std::max(t->resolution, 2);
-      entry.mesh = std::make_unique<GpuMesh>(BuildHeightField(t->Samples(), n, t->size));
+      entry.mesh = std::make_unique<GpuMesh>(BuildHeightField(t->Samples(), n, t->size, kTerrainChunkCells, entry.chunks));
       entry.key = key;
       entry.size = t->size;
     }
@@ -220,9 +269,7 @@ void SceneRenderer::RenderShadows(const Camera& camera, float aspect, const Qual
     std::memcpy(&single.values[InstanceData::kModel], glm::value_ptr(t.model), 16 * sizeof(float));
     t.mesh->BindSingle();
     SetSingleInstance(single);
-    t.mesh->Draw();
-    ++stats_.draw_calls;
-    stats_.triangles += t.mesh->TriangleCount();
+    DrawVisibleChunks(t, light_view_proj_);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -235,7 +282,7 @@ void SceneRenderer::BindLighting(ShaderProgram& p, const Camera& camera, const Q
   const int mode = shadows_ready_ && light_ ? static_cast<int>(light_->shadows) : 0;
   p.Set("uShadowMap", kShadowUnit);
   p.Set("uShadowMode", mode);
-  p.Set("uShadowRadius", quality.soft_shadow_radius);
+  p.Set("uShadowTaps", quality.soft_shadow_taps);
   p.Set("uShadowStrength", light_ ? std::clamp(light_->shadowStrength, 0.0f, 1.0f) : 0.0f);
   p.Set("uShadowTexel", Vec2(shadow_size_ > 0 ? 1.0f / shadow_size_ : 0.0f));
   p.Set("uLightViewProj", light_view_proj_);
@@ -282,7 +329,8 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
   sky_.Set("uBottom", Vec3(s.skyBottomColor));
   sky_.Set("uSunDir", -light_direction_);
   sky_.Set("uSunColor", light_ ? Vec3(light_->color) : Vec3(1.0f));
-  sky_.Set("uSunSize", light_ ? std::max(s.sunSize, 0.0f) : 0.0f);
+  const bool sun = light_ && s.sunSize > 0.0f;
+  sky_.Set("uSunEdge", sun ? Vec2(std::cos(s.sunSize), std::cos(s.sunSize * 0.7f)) : Vec2(2.0f));
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -321,9 +369,19 @@ void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, co
     terrain_.Set("uLayerTile", tile);
     terrain_.Set("uLayerFrom", from);
     t.mesh->BindSingle();
-    t.mesh->Draw();
+    DrawVisibleChunks(t, view_proj);
+  }
+}
+
+void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_proj) {
+  const Frustum frustum(view_proj);
+  for (const MeshRange& chunk : t.chunks) {
+    Vec3 lo, hi;
+    WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
+    if (!frustum.Sees(lo, hi)) continue;
+    t.mesh->DrawRange(chunk.first_index, chunk.index_count);
     ++stats_.draw_calls;
-    stats_.triangles += t.mesh->TriangleCount();
+    stats_.triangles += chunk.index_count / 3;
   }
 }
 

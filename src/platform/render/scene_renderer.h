@@ -74,12 +74,15 @@ class SceneRenderer {
     std::uint64_t key = 0;
     Vec3 size{0.0f};
     std::unique_ptr<GpuMesh> mesh;
+    std::vector<MeshRange> chunks;  // object space
   };
 
   const GpuMesh& MeshFor(MeshKind kind, int segments);
   void BindLighting(ShaderProgram& program, const Camera& camera, const QualityProfile& quality);
   void DrawSky(const Camera& camera, float aspect);
   void DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality);
+  // Draws the chunks of a terrain that the view-projection can see.
+  void DrawVisibleChunks(const TerrainEntry& terrain, const Mat4& view_proj);
   void EnsureShadowMap(int size);
 
   TextureCache& textures_;

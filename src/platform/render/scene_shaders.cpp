@@ -18,7 +18,7 @@ layout(location = 12) in vec4 iEmission;
 constexpr const char* kLighting = R"(
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowMode;        // 0 none, 1 hard, 2 soft
-uniform int uShadowRadius;      // soft: (2r+1)^2 taps
+uniform int uShadowTaps;        // soft: 1, 4 or 9 filtered lookups
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec3 uLightDir;         // the way the light travels
@@ -35,12 +35,20 @@ float ShadowLight(vec4 lightPos) {
   vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   if (uShadowMode == 1) return texture(uShadowMap, p);
+  // Each lookup already filters four texels; the taps spread that over about three texels.
   float sum = 0.0;
-  for (int y = -uShadowRadius; y <= uShadowRadius; ++y)
-    for (int x = -uShadowRadius; x <= uShadowRadius; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z));
-  float taps = float((2 * uShadowRadius + 1) * (2 * uShadowRadius + 1));
-  return sum / taps;
+  if (uShadowTaps <= 1) return texture(uShadowMap, p);
+  if (uShadowTaps <= 4) {
+    for (int i = 0; i < 4; ++i) {
+      vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75);
+      sum += texture(uShadowMap, vec3(p.xy + o * uShadowTexel, p.z));
+    }
+    return sum * 0.25;
+  }
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+  return sum / 9.0;
 }
 
 vec3 Shade(vec3 albedo, vec3 n, vec3 world, float receive, float specular, vec4 lightPos) {
@@ -50,7 +58,10 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 world, float receive, float specular, vec4 
   if (ndl > 0.0 && receive > 0.5) lit = mix(1.0, ShadowLight(lightPos), uShadowStrength);
   vec3 v = normalize(uEye - world);
   vec3 h = normalize(l + v);
-  float highlight = ndl > 0.0 ? specular * pow(max(dot(n, h), 0.0), 48.0) : 0.0;
+  // x^32 by squaring: the software rasteriser's pow() costs several times more.
+  float x = max(dot(n, h), 0.0);
+  x *= x; x *= x; x *= x; x *= x; x *= x;
+  float highlight = ndl > 0.0 ? specular * x : 0.0;
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   return albedo * (ambient + uLightColor * ndl * lit) + uLightColor * highlight * lit;
 }
@@ -122,17 +133,22 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 uniform float uHeight;
+uniform int uLayerCount;
+uniform vec4 uLayerFrom;   // 0..1 height where each layer starts
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vLocal;
-out float vHeight01;
+out vec3 vCover;           // how much layers 1..3 cover what is below them
 out vec4 vLightPos;
+float Cover(float from, float h) { return smoothstep(from - 0.04, from + 0.04, h); }
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition.xz;
-  vHeight01 = uHeight > 0.0 ? aPosition.y / uHeight : 0.0;
+  float h = uHeight > 0.0 ? aPosition.y / uHeight : 0.0;
+  vCover = vec3(uLayerCount > 1 ? Cover(uLayerFrom.y, h) : 0.0, uLayerCount > 2 ? Cover(uLayerFrom.z, h) : 0.0,
+                uLayerCount > 3 ? Cover(uLayerFrom.w, h) : 0.0);
   vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
 }
@@ -145,21 +161,26 @@ uniform sampler2D uLayer0;
 uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
 uniform sampler2D uLayer3;
-uniform int uLayerCount;
 uniform vec4 uLayerTile;   // metres per repeat of each layer
-uniform vec4 uLayerFrom;   // 0..1 height where each layer starts
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vLocal;
-in float vHeight01;
+in vec3 vCover;
 in vec4 vLightPos;
 out vec4 fragColor;
-float Cover(float from) { return smoothstep(from - 0.04, from + 0.04, vHeight01); }
 void main() {
-  vec3 albedo = texture(uLayer0, vLocal / uLayerTile.x).rgb;
-  if (uLayerCount > 1) albedo = mix(albedo, texture(uLayer1, vLocal / uLayerTile.y).rgb, Cover(uLayerFrom.y));
-  if (uLayerCount > 2) albedo = mix(albedo, texture(uLayer2, vLocal / uLayerTile.z).rgb, Cover(uLayerFrom.z));
-  if (uLayerCount > 3) albedo = mix(albedo, texture(uLayer3, vLocal / uLayerTile.w).rgb, Cover(uLayerFrom.w));
+  // A layer wholly covered by a later one is not sampled. Gradients taken outside the branches
+  // keep mip selection right where neighbouring pixels take different branches.
+  vec2 dx = dFdx(vLocal), dy = dFdy(vLocal);
+  vec3 albedo = vec3(0.0);
+  if (vCover.x < 0.999 && vCover.y < 0.999 && vCover.z < 0.999)
+    albedo = textureGrad(uLayer0, vLocal / uLayerTile.x, dx / uLayerTile.x, dy / uLayerTile.x).rgb;
+  if (vCover.x > 0.001 && vCover.y < 0.999 && vCover.z < 0.999)
+    albedo = mix(albedo, textureGrad(uLayer1, vLocal / uLayerTile.y, dx / uLayerTile.y, dy / uLayerTile.y).rgb, vCover.x);
+  if (vCover.y > 0.001 && vCover.z < 0.999)
+    albedo = mix(albedo, textureGrad(uLayer2, vLocal / uLayerTile.z, dx / uLayerTile.z, dy / uLayerTile.z).rgb, vCover.y);
+  if (vCover.z > 0.001)
+    albedo = mix(albedo, textureGrad(uLayer3, vLocal / uLayerTile.w, dx / uLayerTile.w, dy / uLayerTile.w).rgb, vCover.z);
   vec3 colour = Shade(albedo, normalize(vNormal), vWorld, 1.0, 0.05, vLightPos);
   fragColor = vec4(Fog(colour, vWorld), 1.0);
 }
@@ -202,7 +223,7 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDir;    // towards the sun
 uniform vec3 uSunColor;
-uniform float uSunSize;  // radians; 0: none
+uniform vec2 uSunEdge;   // cosines of the sun disc's outer and inner radius; x > 1: no sun
 in vec3 vDirection;
 out vec4 fragColor;
 void main() {
@@ -211,11 +232,13 @@ void main() {
   if (uSkyKind == 1) {
     c = texture(uSkyCube, d).rgb;
   } else {
-    c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uBottom, smoothstep(0.0, 0.15, -d.y));
-    if (uSunSize > 0.0) {
+    // sqrt for the zenith blend, powers by squaring: cheap on the software rasteriser.
+    c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uBottom, smoothstep(0.0, 0.15, -d.y));
+    if (uSunEdge.x <= 1.0) {
       float s = dot(d, uSunDir);
-      float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.7), s);
-      c = mix(c, uSunColor, disc) + uSunColor * 0.2 * pow(max(s, 0.0), 32.0);
+      float glow = max(s, 0.0);
+      glow *= glow; glow *= glow; glow *= glow; glow *= glow; glow *= glow;
+      c = mix(c, uSunColor, smoothstep(uSunEdge.x, uSunEdge.y, s)) + uSunColor * 0.2 * glow;
     }
   }
   fragColor = vec4(c, 1.0);
