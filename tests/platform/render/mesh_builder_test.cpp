@@ -80,3 +80,24 @@ TEST(MeshBuilder, HeightFieldFollowsItsHeights) {
   EXPECT_LT(ramp.normals[2 * n + 2].x, -0.1f);
   EXPECT_TRUE(BuildHeightField(heights, 4, {1, 1, 1}).positions.empty()) << "a count that does not match builds nothing";
 }
+
+TEST(MeshBuilder, HeightFieldChunksCoverEveryTriangleOnce) {
+  const int n = 21;
+  std::vector<float> heights(n * n);
+  for (int i = 0; i < n * n; ++i) heights[i] = (i * 37 % 11) / 10.0f;
+  std::vector<MeshRange> chunks;
+  const MeshData whole = BuildHeightField(heights, n, {50, 5, 30});
+  const MeshData chunked = BuildHeightField(heights, n, {50, 5, 30}, 8, chunks);
+  ASSERT_EQ(chunks.size(), 9u);  // 20 cells per side in chunks of 8: 3 x 3
+  EXPECT_EQ(chunked.indices.size(), whole.indices.size());
+  std::size_t next = 0;
+  for (const MeshRange& c : chunks) {
+    EXPECT_EQ(c.first_index, next) << "chunks follow each other";
+    next += c.index_count;
+    for (std::size_t i = c.first_index; i < c.first_index + c.index_count; ++i) {
+      const Vec3& p = chunked.positions[chunked.indices[i]];
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, c.lo)) && glm::all(glm::lessThanEqual(p, c.hi)));
+    }
+  }
+  EXPECT_EQ(next, chunked.indices.size());
+}
