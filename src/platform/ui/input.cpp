@@ -21,8 +21,8 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// Unity-like key axes: move towards the target at 3 units a second, and jump to 0 when the
-// direction reverses, so a quick left-right tap does not linger.
+// Key axes ease like a hand on a stick: towards the target at 3 units a second, and to 0 at
+// once when the direction reverses, so a quick left-right tap does not linger.
 constexpr float kAxisSpeed = 3.0f;
 float Smooth(float current, float target, float dt) {
   if (target != 0.0f && current != 0.0f && (target > 0) != (current > 0)) current = 0.0f;
