@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/os/os_services.h"
+#include "platform/tween/tween_system.h"
 #include "platform/ui/widgets.h"
 #include "sound/sound_manager.h"
 
@@ -26,7 +27,9 @@ constexpr const char* kBoot = R"({"objects": [
                                        "playOnAwake": false}]},
      {"name": "Mixer", "components": [{"type": "AudioMixerGroup"}]}]},
   {"name": "AdsManager", "components": [{"type": "AdsManager", "InterstitialAdId": "menu-interstitial",
-                                          "RewardedVideoId": "menu-video"}]}
+    "RewardedVideoId": "menu-video",
+    "BannerHandler": [{"Name": "Top", "Id": "menu-banner", "Banner_Sample_Position": "TopCentre",
+                       "UseBannerSampleSize": true, "Banner_Sample_Sizes": "StandardBanner320x50_Phone_Tablets"}]}]}
 ]})";
 
 void CopyScene(const std::filesystem::path& to, const std::string& name) {
@@ -50,7 +53,10 @@ const std::filesystem::path& MenuFixture::Content() {
   return dir.Path();
 }
 
-MenuFixture::MenuFixture(platform::FillPolicy fill) : harness_(Content()), fill_(fill) { Boot(); }
+MenuFixture::MenuFixture(platform::FillPolicy fill, MenuWindow window)
+    : harness_(Content()), fill_(fill), window_(window) {
+  Boot();
+}
 
 void MenuFixture::Boot() {
   RegisterAllComponents(engine());
@@ -58,6 +64,14 @@ void MenuFixture::Boot() {
   options.audio.output = platform::AudioOutput::Loopback;
   options.audio.make_clips_at_start = false;
   options.ads.fill = fill_;
+  if (window_.width > 0) {
+    options.window = true;
+    options.window_options.width = window_.width;
+    options.window_options.height = window_.height;
+    options.window_options.hidden = true;
+    options.window_options.vsync = false;
+    options.window_options.max_fps = 0;
+  }
   InstallGame(engine(), options);
   sdk_ = &platform::Ads(engine());
   opener_ = dynamic_cast<platform::RecordingUrlOpener*>(&platform::OsServices::Of(engine()).Opener());
@@ -77,6 +91,15 @@ void MenuFixture::OpenMenu() {
   Frames(1);
   ASSERT_EQ(engine().ActiveSceneName(), "MainMenu");
   Seconds(0.2);
+}
+
+void MenuFixture::Settle() {
+  if (window_.width == 0) {
+    Seconds(1.2);
+    return;
+  }
+  platform::Tweens(engine()).KillAll(At("/Canvas"), true);
+  Frames(1);
 }
 
 MainMenu& MenuFixture::Menu() {

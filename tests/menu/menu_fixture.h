@@ -17,9 +17,15 @@
 
 namespace menu_test {
 
+// A window of this size for tests that look at pixels; none by default.
+struct MenuWindow {
+  int width = 0;
+  int height = 0;
+};
+
 class MenuFixture : public ::testing::Test {
  protected:
-  explicit MenuFixture(platform::FillPolicy fill = platform::FillPolicy::Always());
+  explicit MenuFixture(platform::FillPolicy fill = platform::FillPolicy::Always(), MenuWindow window = {});
 
   platform::Engine& engine() { return harness_.engine(); }
   void Frames(int n) { harness_.Frames(n); }
@@ -29,8 +35,9 @@ class MenuFixture : public ::testing::Test {
   void Restart();
   // Loads the menu and runs until the stand shows its truck (0.1 s after start-up).
   void OpenMenu();
-  // Lets panel slides and other tweens finish.
-  void Settle() { Seconds(1.2); }
+  // Lets panel slides and other tweens finish. With a window every frame is drawn, so the
+  // tweens jump to their ends instead of playing out.
+  void Settle();
 
   MainMenu& Menu();
   GameManager& Game();
@@ -58,6 +65,7 @@ class MenuFixture : public ::testing::Test {
   static const std::filesystem::path& Content();
   testing_support::EngineHarness harness_;
   platform::FillPolicy fill_;
+  MenuWindow window_;
   platform::AdsSdk* sdk_ = nullptr;
   platform::RecordingUrlOpener* opener_ = nullptr;
 };

@@ -78,11 +78,13 @@ def padlock(name="Lock", rect=None, color=WHITE, active=True):
     ])
 
 
-def coin(name="Coin", rect=None):
+def coin(name="Coin", rect=None, on_amber=False):
+    """A coin; on an amber button it is drawn dark so that it shows."""
     rect = rect or ui(size=(60, 60))
-    return obj(name, rect, image(AMBER, sprite="circle", raycast=False), children=[
+    body, rim = (INK, AMBER) if on_amber else (AMBER, rgba(0.85, 0.55, 0.05))
+    return obj(name, rect, image(body, sprite="circle", raycast=False), children=[
         obj("Rim", ui(size=(-14, -14), anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5)),
-            image(rgba(0.85, 0.55, 0.05), sprite="ring", raycast=False)),
+            image(rim, sprite="ring", raycast=False)),
     ])
 
 
@@ -96,7 +98,8 @@ def tick(name):
 
 def header(caption):
     # Below the banner strip that the ads manager keeps at the top centre.
-    return obj("Header", ui(anchor=(0.5, 1), pos=(0, -175), size=(1100, 90)), text(caption, 66, WHITE))
+    return obj("Header", ui(anchor=(0.5, 1), pos=(0, -175), size=(1100, 90)), image(rgba(0.04, 0.05, 0.08, 0.55),
+                                                                               raycast=False), text(caption, 66, WHITE))
 
 
 def back_button(code):
@@ -118,6 +121,8 @@ def home_panel():
                                  RED if n == "Exit" else SLATE, caption, 38, a)
                     for i, (n, caption, a) in enumerate(links)]
     return sliding_panel("MainMenuPanel", shown=True, children=[
+        obj("TitleBackdrop", ui(anchor=(0, 1), pos=(30, -170), size=(1000, 250)), image(rgba(0.04, 0.05, 0.08, 0.55),
+                                                                                      raycast=False)),
         obj("Title", ui(anchor=(0, 1), pos=(60, -190), size=(980, 140)), text("CARGO HAUL", 120, AMBER, "Left")),
         obj("Tagline", ui(anchor=(0, 1), pos=(64, -330), size=(980, 60)),
             text("Heavy trucks. Steep roads. Tight parking.", 40, WHITE, "Left")),
@@ -165,7 +170,7 @@ def buy_group(name, buy_method, vehicle):
             children=[
                 label("BUY", 50, INK, name="Caption", rect=ui(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1),
                                                             pos=(0, -10), size=(0, 62))),
-                coin(rect=ui(anchor=(0.5, 0), pos=(-100, 20), size=(52, 52))),
+                coin(rect=ui(anchor=(0.5, 0), pos=(-100, 20), size=(52, 52)), on_amber=True),
                 obj("Price", ui(anchor=(0.5, 0), pos=(30, 14), size=(240, 64)), text("0", 50, INK)),
             ]),
     ])
@@ -237,8 +242,10 @@ def loading_panel():
         obj("Backdrop", stretch(), image(rgba(0.06, 0.08, 0.12))),
         obj("Caption", ui(pos=(0, 40), size=(1200, 140)), text("LOADING...", 100, AMBER)),
         obj("Detail", ui(pos=(0, -80), size=(1200, 70)), text("Start the engine and mind the cargo.", 42, WHITE)),
-        obj("Road", ui(anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0), pos=(0, 200), size=(0, 24)),
-            image(rgba(0.25, 0.27, 0.3), raycast=False)),
+        obj("Road", ui(anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0), pos=(0, 170), size=(0, 90)),
+            image(rgba(0.2, 0.22, 0.25), raycast=False),
+            children=[obj(f"Dash{i + 1}", ui(anchor=(0, 0.5), pos=(60 + i * 240, 0), size=(130, 12)),
+                          image(AMBER, raycast=False)) for i in range(12)]),
     ])
 
 
@@ -298,6 +305,7 @@ def settings_overlay():
             ("Low", "LOW", "SetQuality", 0), ("Medium", "MEDIUM", "SetQuality", 1), ("High", "HIGH", "SetQuality", 2)])),
         obj("ViewDistance", stretch(), children=[
             obj("Caption", ui(anchor=(0, 1), pos=(20, -170), size=(330, 100)), text("VIEW DISTANCE", 40, MUTED, "Left")),
+            obj("Rail", ui(anchor=(0, 1), pos=(376, -205), size=(908, 30)), image(rgba(0.4, 0.43, 0.5), raycast=False)),
             obj("Slider", ui(anchor=(0, 1), pos=(380, -190), size=(900, 60)),
                 {"type": "UiSlider", "minValue": 100, "maxValue": 1000, "value": 300,
                  "onValueChanged": [call("OnCameraFarValueChange")]}),
@@ -313,7 +321,7 @@ def settings_overlay():
         switch("OnFoot", 900, -180, "START ON FOOT", "SetFpControl"),
     ])
     return obj("SettingsPanel", stretch(), image(SHADE), active=False, children=[
-        obj("Box", ui(pos=(0, -40), size=(1400, 780)), image(rgba(0.1, 0.12, 0.17, 0.97)), children=[
+        obj("Box", ui(pos=(0, -40), size=(1400, 780)), image(rgba(0.1, 0.12, 0.17)), children=[
             obj("Title", ui(anchor=(0.5, 1), pos=(0, -24), size=(800, 80)), text("SETTINGS", 60, AMBER)),
             obj("Tabs", stretch(), children=tab_buttons),
             obj("Pages", stretch(), children=[controls, graphics, game]),
@@ -343,7 +351,7 @@ def consent_overlay():
 
 
 def notification(name, title, detail, accent):
-    return obj(name, ui(pos=(0, -40), size=(1000, 340)), image(rgba(0.1, 0.12, 0.17, 0.97)), active=False, children=[
+    return obj(name, ui(pos=(0, -40), size=(1000, 340)), image(rgba(0.1, 0.12, 0.17)), active=False, children=[
         obj("Stripe", ui(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), size=(0, 14)), image(accent, raycast=False)),
         obj("Title", ui(anchor=(0.5, 1), pos=(0, -60), size=(940, 90)), text(title, 64, accent)),
         obj("Detail", ui(anchor=(0.5, 0), pos=(0, 60), size=(940, 110)), text(detail, 40, WHITE)),
@@ -370,7 +378,7 @@ def canvas_root():
 
 # ---- the 3D yard ---------------------------------------------------------------------------
 
-STAND_CENTER = (0.0, 1.4, 0.0)
+STAND_CENTER = (0.0, 1.9, 0.0)
 
 
 def yard():
@@ -383,7 +391,7 @@ def yard():
         containers.append(obj(f"Container{i + 1}", mesh("Box", [12.2, 2.6, 2.45], color, texture="metal",
                                                           tiling=(6, 1)), position=(x, y, z), rotation=(0, yaw, 0)))
     poles = []
-    for i, (x, z) in enumerate([(-11, -8), (11, -8), (-11, 9), (11, 9)]):
+    for i, (x, z) in enumerate([(-24, -10), (13, -14), (-12, 14), (14, 13)]):
         poles.append(obj(f"LightPole{i + 1}", mesh("Cylinder", [0.25, 9, 0.25], rgba(0.35, 0.37, 0.4)),
                          position=(x, 4.5, z), children=[
                              obj("Lamp", mesh("Box", [0.9, 0.25, 0.5], LAMP_COLOR, emission=rgba(0.8, 0.75, 0.5)),
@@ -399,7 +407,7 @@ def yard():
                     position=(-9, -2.5, -8.05)),
                 obj("DoorRight", mesh("Box", [6, 7, 0.2], rgba(0.45, 0.48, 0.52), texture="stripes"),
                     position=(9, -2.5, -8.05)),
-                obj("Sign", mesh("Box", [14, 2, 0.2], AMBER_3D, emission=rgba(0.3, 0.2, 0.02)), position=(0, 3.6, -8.1)),
+                obj("Sign", mesh("Box", [12, 1.6, 0.2], AMBER_3D, emission=rgba(0.3, 0.2, 0.02)), position=(9, 3.8, -8.1)),
             ]),
         *containers, *poles,
     ])
@@ -430,7 +438,7 @@ def showroom():
 def cameras():
     home_at = (-14.0, 7.5, -15.0)
     home_look = (2.0, 1.5, 3.0)
-    orbit_at = (7.5, 3.6, -7.0)
+    orbit_at = (8.0, 3.4, 7.5)  # in front, to the right: the models face +Z
     return [
         obj("AnimatedCamera", {"type": "Camera", "fieldOfView": 55, "farClipPlane": 400},
             position=home_at, rotation=look_rotation(home_at, home_look)),

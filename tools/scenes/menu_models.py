@@ -127,7 +127,7 @@ def truck2():
         part("CargoBox", (0, 2.3, box_z), (W + 0.05, 2.7, box_len), rgba(0.95, 0.95, 0.93), specular=0.25),
         part("BoxStripe", (0, 1.55, box_z), (W + 0.08, 0.35, box_len - 0.1), green),
         part("BoxDoorSeam", (0, 2.3, rear - 0.01), (0.04, 2.5, 0.02), CHASSIS),
-        part("AirDeflector", (0, 3.25, front - 1.35), (W - 0.2, 0.6, 0.6), green, rotation=(-35, 0, 0)),
+        part("AirDeflector", (0, 3.1, front - 1.75), (W - 0.2, 0.95, 0.9), green, rotation=(-30, 0, 0)),
         *lights(front + 0.02, rear - 0.02, 1.05, 0.9),
         *axles([2.8, -2.2], r, 2.0, twin=True),
     ]
