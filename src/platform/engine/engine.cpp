@@ -310,6 +310,7 @@ void Engine::RunFixedSteps() {
   const Micros step = time_.FixedStep();
   fixed_accumulator_ += time_.ScaledDelta();
   int steps = 0;
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforePhysicsSteps(*this);
   time_.SetInFixedStep(true);
   while (fixed_accumulator_ >= step && steps < kMaxStepsPerFrame) {
     const std::size_t count = components_.size();
@@ -324,6 +325,8 @@ void Engine::RunFixedSteps() {
   }
   time_.SetInFixedStep(false);
   if (steps == kMaxStepsPerFrame) fixed_accumulator_ %= step;
+  const float fraction = static_cast<float>(static_cast<double>(fixed_accumulator_) / static_cast<double>(step));
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterPhysicsSteps(*this, fraction);
 }
 
 void Engine::RunLateUpdates() {

@@ -13,6 +13,10 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void Input(Engine&) {}
   virtual void PhysicsStep(Engine&, float /*step_seconds*/) {}
+  // Around a frame's physics steps (also when it takes none). step_fraction (0..1) is how far
+  // the frame's time has run into the next step: what drawing may interpolate by.
+  virtual void BeforePhysicsSteps(Engine&) {}
+  virtual void AfterPhysicsSteps(Engine&, float /*step_fraction*/) {}
   virtual void Animate(Engine&) {}
   virtual void Audio(Engine&) {}
   virtual void Render(Engine&) {}

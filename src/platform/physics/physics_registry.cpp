@@ -22,6 +22,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
       .Field("drag", &RigidBody::drag_)
       .Field("angularDrag", &RigidBody::angularDrag_)
       .Field("centerOfMass", &RigidBody::centerOfMass_)
+      .Field("interpolate", &RigidBody::interpolate_)
       .Field("constraints", &RigidBody::constraints_);
   ColliderFields(registry.Register<BoxCollider>("BoxCollider")).Field("size", &BoxCollider::size_);
   ColliderFields(registry.Register<SphereCollider>("SphereCollider"))

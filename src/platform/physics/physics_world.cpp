@@ -34,6 +34,8 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::PhysicsStep(Engine&, float stepSeconds) { impl_->Step(stepSeconds); }
+void PhysicsWorld::BeforePhysicsSteps(Engine&) { impl_->ShowStepped(); }
+void PhysicsWorld::AfterPhysicsSteps(Engine&, float stepFraction) { impl_->ShowBetweenSteps(stepFraction); }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 const RaycastQuery& query) {
@@ -493,6 +495,8 @@ void WorldImpl::SyncBodyTransform(BodyRec& b) {
   if (!b.rb) return;
   const SceneObject& o = b.body->Object();
   const std::uint64_t chain = ChainHash(o);
+  // Drawn between steps and not touched since (a query between frames): physics keeps its pose.
+  if (b.shownChain && chain == *b.shownChain) return;
   if (b.rb->isKinematicObject()) {
     b.rb->setWorldTransform(BodyFrame(*b.body));
   } else if (chain != b.chain) {
@@ -517,6 +521,11 @@ void WorldImpl::SyncBodyTransform(BodyRec& b) {
 void WorldImpl::Step(float seconds) {
   Sync();
   ++steps;
+  for (BodyRec* b : bodiesByDepth)
+    if (b->inWorld && b->body->Interpolate()) {
+      b->previous = b->rb->getWorldTransform();
+      b->hasPrevious = true;
+    }
   for (auto* listener : std::vector<StepListener*>(listeners)) listener->BeforePhysicsStep(seconds);
   world.stepSimulation(seconds, 0, seconds);
   WriteBack();
@@ -538,6 +547,58 @@ void WorldImpl::WriteBack() {
   for (BodyRec* b : bodiesByDepth) b->chain = ChainHash(b->body->Object());
   for (auto& [id, c] : colliders)
     if (c->owner) c->chain = ChainHash(c->collider->Object());
+}
+
+namespace {
+bool Interpolated(const BodyRec& b) {
+  return b.inWorld && b.hasPrevious && b.body->Interpolate() && !b.rb->isKinematicObject();
+}
+}  // namespace
+
+void WorldImpl::ShowBetweenSteps(float fraction) {
+  if (std::none_of(bodiesByDepth.begin(), bodiesByDepth.end(), [](const BodyRec* b) { return Interpolated(*b); })) return;
+  // A body moved by hand since the step keeps that move: it is neither drawn between steps
+  // nor put back afterwards.
+  std::vector<bool> moved;
+  for (BodyRec* b : bodiesByDepth) moved.push_back(b->chain != ChainHash(b->body->Object()));
+  const btScalar t = std::clamp(fraction, 0.0f, 1.0f);
+  // Parents first: a body's object may carry another's.
+  for (std::size_t i = 0; i < bodiesByDepth.size(); ++i) {
+    BodyRec* b = bodiesByDepth[i];
+    if (moved[i] || !Interpolated(*b)) continue;
+    const btTransform& now = b->rb->getWorldTransform();
+    const btVector3 origin = b->previous.getOrigin().lerp(now.getOrigin(), t);
+    const Quat r = FromBt(b->previous.getRotation().slerp(now.getRotation(), t));
+    SceneObject& o = b->body->Object();
+    o.SetWorldRotation(r);
+    o.SetWorldPosition(FromBt(origin) - r * (b->body->CenterOfMass() * o.WorldScale()));
+  }
+  for (std::size_t i = 0; i < bodiesByDepth.size(); ++i)
+    if (!moved[i]) bodiesByDepth[i]->shownChain = ChainHash(bodiesByDepth[i]->body->Object());
+}
+
+void WorldImpl::ShowStepped() {
+  // Which were left alone since they were drawn, before any is put back.
+  std::vector<BodyRec*> untouched;
+  for (BodyRec* b : bodiesByDepth) {
+    if (!b->shownChain) continue;
+    if (b->inWorld && *b->shownChain == ChainHash(b->body->Object())) untouched.push_back(b);
+    b->shownChain.reset();
+  }
+  if (untouched.empty()) return;
+  for (BodyRec* b : untouched) {
+    if (!Interpolated(*b)) continue;
+    const btTransform& t = b->rb->getWorldTransform();
+    const Quat r = FromBt(t.getRotation());
+    SceneObject& o = b->body->Object();
+    o.SetWorldRotation(r);
+    o.SetWorldPosition(FromBt(t.getOrigin()) - r * (b->body->CenterOfMass() * o.WorldScale()));
+  }
+  // Back where physics has them: not moves by hand.
+  for (BodyRec* b : untouched) b->chain = ChainHash(b->body->Object());
+  for (auto& [id, c] : colliders)
+    if (c->owner && std::find(untouched.begin(), untouched.end(), c->owner) != untouched.end())
+      c->chain = ChainHash(c->collider->Object());
 }
 
 }  // namespace physics_internal

@@ -37,6 +37,8 @@ class PhysicsWorld final : public EngineSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void PhysicsStep(Engine& engine, float stepSeconds) override;
+  void BeforePhysicsSteps(Engine& engine) override;
+  void AfterPhysicsSteps(Engine& engine, float stepFraction) override;
 
   // The closest collider along the ray within maxDistance (m); direction need not be unit.
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -2,7 +2,10 @@
 // RigidBody: makes its object move under physics. Its shape is the compound of the colliders
 // on its object and below it (down to the next RigidBody). A kinematic body follows its
 // object's transform and pushes dynamic bodies; a dynamic body writes its pose back to the
-// object after every physics step. Moving the object by hand teleports the body.
+// object after every physics step. Moving the object by hand teleports the body. An
+// interpolated body is drawn between its last two steps by how far the frame has run into the
+// next one, so it moves smoothly when frames and steps do not line up (60 Hz frames, 50 Hz
+// steps); physics and FixedUpdate still see its stepped pose.
 // Units: kg, m, m/s, rad/s, N.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -37,6 +40,9 @@ class RigidBody final : public Component {
   const Vec3& CenterOfMass() const { return centerOfMass_; }
   void SetCenterOfMass(const Vec3& local);
 
+  bool Interpolate() const { return interpolate_; }
+  void SetInterpolate(bool interpolate) { interpolate_ = interpolate; }
+
   BodyConstraints Constraints() const { return constraints_; }
   void SetConstraints(BodyConstraints constraints);
 
@@ -64,6 +70,7 @@ class RigidBody final : public Component {
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   Vec3 centerOfMass_{0.0f};
+  bool interpolate_ = false;
   BodyConstraints constraints_;
   // Velocities given before the body exists in the world.
   Vec3 pendingVelocity_{0.0f};

@@ -1,5 +1,6 @@
 #include "platform/vehicle/proving_ground.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -89,6 +90,19 @@ json BuildProvingGround(const json& catalogue) {
   Show(hill["children"][0], Mesh("Box", V(12, 1, ramp), kWhite, concrete));
   Show(hill["children"][1], Mesh("Box", V(12, 1, 30), kWhite, {{"texture", "concrete"}, {"tiling", V2(2, 5)}}));
   Show(hill["children"][2], Mesh("Box", V(12, 1, ramp), kWhite, concrete));
+  // Piers under the deck, every 10 m along it, solid like the hill.
+  const float length = 2.0f * run + 30.0f;
+  for (int i = 1; 10.0f * i < length; ++i) {
+    const float z = 10.0f * static_cast<float>(i);
+    const float top = std::min(rise, std::min(z, length - z) * std::tan(rad)) - 1.0f / std::cos(rad);
+    if (top < 0.6f) continue;
+    for (int side = -1; side <= 1; side += 2) {
+      json pier = Static("Pier" + std::to_string(i) + (side < 0 ? "Left" : "Right"), V(x + side * 4.5f, 0.5f * top, z), V(0, 0, 0),
+                         Box(V(1.0f, top, 1.0f)));
+      Show(pier, Mesh("Box", V(1.0f, top, 1.0f), Rgba(0.7f, 0.7f, 0.68f), {{"texture", "concrete"}}));
+      hill["children"].push_back(pier);
+    }
+  }
   objects.push_back(hill);
 
   // Bumps: half-buried logs across the lane.

@@ -26,7 +26,7 @@ const json kTail = Rgba(0.8f, 0.08f, 0.06f);
 const json kTailGlow = Rgba(0.45f, 0.03f, 0.02f);
 const json kAmberLens = Rgba(0.75f, 0.4f, 0.05f);
 const json kAmberGlow = Rgba(1.0f, 0.55f, 0.05f);
-const json kWood = Rgba(0.78f, 0.6f, 0.4f);
+const json kWood = Rgba(0.62f, 0.5f, 0.38f);
 
 // One mesh as a child object; material holds extra MeshRenderer fields.
 json Part(const std::string& name, const char* mesh, Vec3 at, Vec3 size, const json& color,

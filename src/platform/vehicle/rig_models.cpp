@@ -123,7 +123,8 @@ json BuildTruckObject(const json& truck, const Placement& where) {
       {"leftIndicators", json::array({path + "/Lights/IndicatorFrontLeft", path + "/Lights/IndicatorRearLeft"})},
       {"rightIndicators", json::array({path + "/Lights/IndicatorFrontRight", path + "/Lights/IndicatorRearRight"})},
       {"engineSounds", json::array({path + "/All Audio Sources/Engine"})}};
-  json body{{"type", "RigidBody"}, {"mass", mass}, {"centerOfMass", V(Vec3(0.0f, radius + 0.1f, 0.0f))}};
+  // Drawn between physics steps, so the rig and the camera on it glide at any frame rate.
+  json body{{"type", "RigidBody"}, {"mass", mass}, {"centerOfMass", V(Vec3(0.0f, radius + 0.1f, 0.0f))}, {"interpolate", true}};
 
   const float frameBottom = radius + 0.1f, frameHeight = 0.45f;
   const float frontZ = length * 0.5f;
@@ -193,7 +194,7 @@ json BuildTrailerObject(const json& trailer, const json& catalogue, const Placem
   }
 
   json body{{"type", "RigidBody"}, {"mass", mass}, {"constraints", json::array({"FreezeAll"})},
-            {"centerOfMass", V(Vec3(0.0f, deck - 0.3f, 0.0f))}};
+            {"centerOfMass", V(Vec3(0.0f, deck - 0.3f, 0.0f))}, {"interpolate", true}};
   json joint{{"type", "ConfigurableJoint"},
              {"anchor", V(Vec3(0.0f, kJointHeight, kingpin))},
              {"angularXMotion", "Limited"},

@@ -1,4 +1,5 @@
-// Rigid bodies: gravity, constraints, kinematic motion, hand moves, reparenting, collisions.
+// Rigid bodies: gravity, constraints, kinematic motion, hand moves, reparenting, collisions,
+// drawing between steps.
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
@@ -153,6 +154,40 @@ TEST_F(Bodies, CentreOfMassLowKeepsAToppledBodyUpright) {
   body.SetCenterOfMass(Vec3(0.0f, -1.4f, 0.0f));
   Steps(250);
   EXPECT_LT(std::abs(platform::ToEulerDegrees(tall.WorldRotation()).z), 2.0f);
+}
+
+// 60 Hz frames over 50 Hz steps: one frame in six takes no step. An interpolated body still
+// moves every frame by the same amount, physics keeps stepping from its stepped pose (rays
+// between frames see that), and a move by hand between frames stands.
+TEST_F(Bodies, AnInterpolatedBodyGlidesBetweenStepsAndAHandMoveStands) {
+  auto& cart = Object("Cart");
+  auto& body = Body(cart, 1.0f, false);
+  Box(cart, Vec3(1.0f));
+  body.SetInterpolate(true);
+  Steps(2);
+  body.SetVelocity(Vec3(3.0f, 0.0f, 0.0f));
+  Steps(2);
+  float slowest = 1.0f, fastest = 0.0f;
+  float last = cart.WorldPosition().x;
+  for (int frame = 0; frame < 30; ++frame) {
+    harness.Frames(1);
+    const float moved = cart.WorldPosition().x - last;
+    last = cart.WorldPosition().x;
+    slowest = std::min(slowest, moved);
+    fastest = std::max(fastest, moved);
+    auto hit = world().Raycast(Vec3(-20.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), 40.0f);
+    ASSERT_TRUE(hit);
+    // The ray meets the stepped body, at or ahead of where it is drawn.
+    EXPECT_GE(hit->point.x + 0.5f, cart.WorldPosition().x - 1e-4f);
+    EXPECT_LT(hit->point.x + 0.5f - cart.WorldPosition().x, 3.0f * 0.02f + 1e-4f);
+  }
+  EXPECT_NEAR(slowest, 3.0f / 60.0f, 0.002f);
+  EXPECT_NEAR(fastest, 3.0f / 60.0f, 0.002f);
+  const std::uint64_t steps = world().StepCount();
+  cart.SetWorldPosition(Vec3(50.0f, 0.0f, 0.0f));
+  Steps(1);
+  EXPECT_NEAR(cart.WorldPosition().x, 50.0f, 0.1f);
+  EXPECT_EQ(world().StepCount(), steps + 1);
 }
 
 }  // namespace

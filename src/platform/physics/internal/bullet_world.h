@@ -86,6 +86,11 @@ struct BodyRec : Participant {
   bool settingsDirty = true;
   std::uint64_t chain = 0;
   int depth = 0;
+  // Interpolation: the pose before the last step, and the object's chain while it is drawn
+  // between steps (nullopt when it shows its stepped pose).
+  btTransform previous = btTransform::getIdentity();
+  bool hasPrevious = false;
+  std::optional<std::uint64_t> shownChain;
 };
 
 struct JointRec {
@@ -161,6 +166,10 @@ struct WorldImpl {
   void Sync();
   void Step(float seconds);
   void WriteBack();
+  // Interpolated bodies: drawn between steps after a frame's steps, back on their stepped
+  // pose before the next frame's (unless moved by hand meanwhile).
+  void ShowBetweenSteps(float fraction);
+  void ShowStepped();
   void GatherContacts();
   void SendEvents();
 
