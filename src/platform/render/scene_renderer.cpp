@@ -115,12 +115,27 @@ Mat4 FitShadowMatrix(const Camera& camera, float aspect, const Vec3& light_direc
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
-      lit_("lit", LitVertexShader(), LitFragmentShader()),
-      terrain_("terrain", TerrainVertexShader(), TerrainFragmentShader()),
       depth_("shadow depth", DepthVertexShader(), DepthFragmentShader()),
-      sky_("sky", SkyVertexShader(), SkyFragmentShader()),
       empty_vao_(GlVertexArray::Create()),
       instance_buffer_(GlBuffer::Create()) {}
+
+ShadingVariant SceneRenderer::ShadowVariant(const QualityProfile& quality) const {
+  ShadingVariant v;
+  if (shadows_ready_ && light_) v.shadow_mode = static_cast<int>(light_->shadows);
+  if (v.shadow_mode == static_cast<int>(ShadowMode::Soft)) v.shadow_taps = quality.soft_shadow_taps <= 1 ? 1 : quality.soft_shadow_taps <= 4 ? 4 : 9;
+  return v;
+}
+
+ShaderProgram& SceneRenderer::Program(const char* name, const ShadingVariant& v) {
+  auto& slot = programs_[{name, v}];
+  if (!slot) {
+    const std::string kind = name;
+    if (kind == "lit") slot = std::make_unique<ShaderProgram>("lit", LitVertexShader(), LitFragmentShader(v));
+    else if (kind == "terrain") slot = std::make_unique<ShaderProgram>("terrain", TerrainVertexShader(v), TerrainFragmentShader(v));
+    else slot = std::make_unique<ShaderProgram>("sky", SkyVertexShader(), SkyFragmentShader(v));
+  }
+  return *slot;
+}
 
 const GpuMesh& SceneRenderer::MeshFor(MeshKind kind, int segments) {
   auto& slot = meshes_[{kind, segments}];
@@ -277,12 +292,10 @@ void SceneRenderer::RenderShadows(const Camera& camera, float aspect, const Qual
   shadows_ready_ = true;
 }
 
-void SceneRenderer::BindLighting(ShaderProgram& p, const Camera& camera, const QualityProfile& quality) {
+void SceneRenderer::BindLighting(ShaderProgram& p, const Camera& camera) {
   const RenderSettings& s = *settings_;
   const int mode = shadows_ready_ && light_ ? static_cast<int>(light_->shadows) : 0;
   p.Set("uShadowMap", kShadowUnit);
-  p.Set("uShadowMode", mode);
-  p.Set("uShadowTaps", quality.soft_shadow_taps);
   p.Set("uShadowStrength", light_ ? std::clamp(light_->shadowStrength, 0.0f, 1.0f) : 0.0f);
   p.Set("uShadowTexel", Vec2(shadow_size_ > 0 ? 1.0f / shadow_size_ : 0.0f));
   p.Set("uLightViewProj", light_view_proj_);
@@ -297,9 +310,8 @@ void SceneRenderer::BindLighting(ShaderProgram& p, const Camera& camera, const Q
   p.Set("uEye", camera.Object().WorldPosition());
   const float fog_end = s.fogEnd > 0 ? s.fogEnd : camera.farClipPlane;
   const float fog_start = s.fogStart > 0 ? s.fogStart : 0.6f * fog_end;
-  p.Set("uFog", s.fog ? 1 : 0);
   p.Set("uFogColor", Vec3(s.fogColor));
-  p.Set("uFogRange", Vec2(fog_start, fog_end));
+  p.Set("uFogRange", s.fog ? Vec2(fog_start, fog_end) : Vec2(1e30f, 2e30f));
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, mode ? shadow_map_.Id() : 0);
   if (mode) {
@@ -315,22 +327,25 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
   const RenderSettings& s = *settings_;
   Mat4 view = camera.ViewMatrix();
   view[3] = Vec4(0, 0, 0, 1);
-  sky_.Use();
-  sky_.Set("uInverseViewProj", glm::inverse(camera.ProjectionMatrix(aspect) * view));
   GLuint cube = 0;
   if (s.sky == SkyKind::Cube) cube = textures_.Cubemap(s.skyCube);
-  sky_.Set("uSkyKind", cube ? 1 : 0);
-  sky_.Set("uSkyCube", kSkyUnit);
+  ShadingVariant variant;
+  variant.cube_sky = cube != 0;
+  ShaderProgram& sky = Program("sky", variant);
+  sky.Use();
+  sky.Set("uInverseViewProj", glm::inverse(camera.ProjectionMatrix(aspect) * view));
+  sky.Set("uSkyCube", kSkyUnit);
   glActiveTexture(GL_TEXTURE0 + kSkyUnit);
   glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
   glActiveTexture(GL_TEXTURE0);
-  sky_.Set("uTop", Vec3(s.skyTopColor));
-  sky_.Set("uHorizon", Vec3(s.skyHorizonColor));
-  sky_.Set("uBottom", Vec3(s.skyBottomColor));
-  sky_.Set("uSunDir", -light_direction_);
-  sky_.Set("uSunColor", light_ ? Vec3(light_->color) : Vec3(1.0f));
+  sky.Set("uTop", Vec3(s.skyTopColor));
+  sky.Set("uHorizon", Vec3(s.skyHorizonColor));
+  sky.Set("uBottom", Vec3(s.skyBottomColor));
+  sky.Set("uSunDir", -light_direction_);
+  sky.Set("uSunColor", light_ ? Vec3(light_->color) : Vec3(1.0f));
   const bool sun = light_ && s.sunSize > 0.0f;
-  sky_.Set("uSunEdge", sun ? Vec2(std::cos(s.sunSize), std::cos(s.sunSize * 0.7f)) : Vec2(2.0f));
+  sky.Set("uSunEdge", Vec2(std::cos(s.sunSize), std::cos(s.sunSize * 0.7f)));
+  sky.Set("uSunStrength", sun ? 1.0f : 0.0f);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -344,16 +359,19 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
 
 void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality) {
   if (terrains_.empty()) return;
-  terrain_.Use();
-  BindLighting(terrain_, camera, quality);
-  terrain_.Set("uViewProj", view_proj);
   for (const TerrainEntry& t : terrains_) {
-    terrain_.Set("uModel", t.model);
+    ShadingVariant variant = ShadowVariant(quality);
+    variant.layers = std::clamp(static_cast<int>(t.terrain->layers.size()), 1, Terrain::kMaxLayers);
+    ShaderProgram& program = Program("terrain", variant);
+    program.Use();
+    BindLighting(program, camera);
+    program.Set("uViewProj", view_proj);
+    program.Set("uModel", t.model);
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(t.model));
-    glUniformMatrix3fv(terrain_.Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-    terrain_.Set("uHeight", t.size.y);
+    glUniformMatrix3fv(program.Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+    program.Set("uHeight", t.size.y);
     const auto& layers = t.terrain->layers;
-    const int count = std::clamp(static_cast<int>(layers.size()), 1, Terrain::kMaxLayers);
+    const int count = variant.layers;
     Vec4 tile(10.0f), from(0.0f);
     static const char* const kSamplers[] = {"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
     for (int i = 0; i < count; ++i) {
@@ -362,12 +380,11 @@ void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, co
       from[i] = layer.fromHeight;
       glActiveTexture(GL_TEXTURE0 + 3 + i);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(layer.texture));
-      terrain_.Set(kSamplers[i], 3 + i);
+      program.Set(kSamplers[i], 3 + i);
     }
     glActiveTexture(GL_TEXTURE0);
-    terrain_.Set("uLayerCount", count);
-    terrain_.Set("uLayerTile", tile);
-    terrain_.Set("uLayerFrom", from);
+    program.Set("uLayerTile", tile);
+    program.Set("uLayerFrom", from);
     t.mesh->BindSingle();
     DrawVisibleChunks(t, view_proj);
   }
@@ -400,10 +417,11 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
   glFrontFace(GL_CW);  // the view mirrors Z (see Camera::ViewMatrix)
 
   const Mat4 view_proj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-  lit_.Use();
-  BindLighting(lit_, camera, quality);
-  lit_.Set("uViewProj", view_proj);
-  lit_.Set("uTexture", 0);
+  ShaderProgram& lit = Program("lit", ShadowVariant(quality));
+  lit.Use();
+  BindLighting(lit, camera);
+  lit.Set("uViewProj", view_proj);
+  lit.Set("uTexture", 0);
   auto draw = [&](const Batch& b) {
     const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(b.key.texture));
@@ -418,7 +436,7 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
   if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect);
 
   if (!blended_.empty()) {
-    lit_.Use();
+    lit.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

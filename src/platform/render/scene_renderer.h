@@ -20,6 +20,7 @@
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/scene_shaders.h"
 
 namespace platform {
 class Engine;
@@ -78,7 +79,10 @@ class SceneRenderer {
   };
 
   const GpuMesh& MeshFor(MeshKind kind, int segments);
-  void BindLighting(ShaderProgram& program, const Camera& camera, const QualityProfile& quality);
+  // The shadow part of the shading variant for this frame's light and quality.
+  ShadingVariant ShadowVariant(const QualityProfile& quality) const;
+  ShaderProgram& Program(const char* name, const ShadingVariant& variant);
+  void BindLighting(ShaderProgram& program, const Camera& camera);
   void DrawSky(const Camera& camera, float aspect);
   void DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality);
   // Draws the chunks of a terrain that the view-projection can see.
@@ -86,10 +90,9 @@ class SceneRenderer {
   void EnsureShadowMap(int size);
 
   TextureCache& textures_;
-  ShaderProgram lit_;
-  ShaderProgram terrain_;
+  // Compiled on first use, one per kind ("lit", "terrain", "sky") and variant.
+  std::map<std::pair<std::string, ShadingVariant>, std::unique_ptr<ShaderProgram>> programs_;
   ShaderProgram depth_;
-  ShaderProgram sky_;
   GlVertexArray empty_vao_;  // the sky's triangle needs no attributes, but core GL needs a VAO
   GlBuffer instance_buffer_;
   std::size_t instance_capacity_ = 0;

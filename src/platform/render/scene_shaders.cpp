@@ -3,6 +3,12 @@
 namespace platform::gfx {
 namespace {
 
+std::string Preamble(const ShadingVariant& v) {
+  return "#version 330 core\n#define SHADOW_MODE " + std::to_string(v.shadow_mode) + "\n#define SHADOW_TAPS " +
+         std::to_string(v.shadow_taps) + "\n#define LAYERS " + std::to_string(v.layers) + "\n#define CUBE_SKY " +
+         (v.cube_sky ? "1" : "0") + "\n";
+}
+
 constexpr const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,8 +23,6 @@ layout(location = 12) in vec4 iEmission;
 // Direct light with shadows, hemisphere ambient, a Blinn highlight and distance fog.
 constexpr const char* kLighting = R"(
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;        // 0 none, 1 hard, 2 soft
-uniform int uShadowTaps;        // soft: 1, 4 or 9 filtered lookups
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec3 uLightDir;         // the way the light travels
@@ -26,48 +30,50 @@ uniform vec3 uLightColor;       // colour times intensity; black without a light
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uEye;
-uniform int uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;   // start, end; without fog the start lies beyond any distance
 
 float ShadowLight(vec4 lightPos) {
-  if (uShadowMode == 0) return 1.0;
+#if SHADOW_MODE == 0
+  return 1.0;
+#else
   vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  if (uShadowMode == 1) return texture(uShadowMap, p);
-  // Each lookup already filters four texels; the taps spread that over about three texels.
-  float sum = 0.0;
-  if (uShadowTaps <= 1) return texture(uShadowMap, p);
-  if (uShadowTaps <= 4) {
-    for (int i = 0; i < 4; ++i) {
-      vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75);
-      sum += texture(uShadowMap, vec3(p.xy + o * uShadowTexel, p.z));
-    }
-    return sum * 0.25;
-  }
+  // Outside the map: lit. (The map's border texels are cleared to the far depth as well.)
+  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
+#if SHADOW_MODE == 1 || SHADOW_TAPS <= 1
+  float light = texture(uShadowMap, p);
+#elif SHADOW_TAPS <= 4
+  // Each lookup filters four texels; four of them spread over about three texels.
+  float light = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z)));
+#else
+  float light = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-  return sum / 9.0;
+      light += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+  light /= 9.0;
+#endif
+  return mix(1.0, light, inside);
+#endif
 }
 
 vec3 Shade(vec3 albedo, vec3 n, vec3 world, float receive, float specular, vec4 lightPos) {
   vec3 l = -uLightDir;
   float ndl = max(dot(n, l), 0.0);
-  float lit = 1.0;
-  if (ndl > 0.0 && receive > 0.5) lit = mix(1.0, ShadowLight(lightPos), uShadowStrength);
+  float lit = mix(1.0, ShadowLight(lightPos), uShadowStrength * receive);
   vec3 v = normalize(uEye - world);
   vec3 h = normalize(l + v);
   // x^32 by squaring: the software rasteriser's pow() costs several times more.
   float x = max(dot(n, h), 0.0);
   x *= x; x *= x; x *= x; x *= x; x *= x;
-  float highlight = ndl > 0.0 ? specular * x : 0.0;
+  float highlight = specular * x * step(0.0001, ndl);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   return albedo * (ambient + uLightColor * ndl * lit) + uLightColor * highlight * lit;
 }
 
 vec3 Fog(vec3 colour, vec3 world) {
-  if (uFog == 0) return colour;
   float d = distance(world, uEye);
   float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   return mix(colour, uFogColor, f);
@@ -103,8 +109,8 @@ void main() {
 )";
 }
 
-std::string LitFragmentShader() {
-  return std::string("#version 330 core\n") + kLighting + R"(
+std::string LitFragmentShader(const ShadingVariant& variant) {
+  return Preamble(variant) + kLighting + R"(
 uniform sampler2D uTexture;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -123,8 +129,8 @@ void main() {
 )";
 }
 
-std::string TerrainVertexShader() {
-  return R"(#version 330 core
+std::string TerrainVertexShader(const ShadingVariant& variant) {
+  return Preamble(variant) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -133,7 +139,6 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 uniform float uHeight;
-uniform int uLayerCount;
 uniform vec4 uLayerFrom;   // 0..1 height where each layer starts
 out vec3 vWorld;
 out vec3 vNormal;
@@ -147,16 +152,15 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition.xz;
   float h = uHeight > 0.0 ? aPosition.y / uHeight : 0.0;
-  vCover = vec3(uLayerCount > 1 ? Cover(uLayerFrom.y, h) : 0.0, uLayerCount > 2 ? Cover(uLayerFrom.z, h) : 0.0,
-                uLayerCount > 3 ? Cover(uLayerFrom.w, h) : 0.0);
+  vCover = vec3(Cover(uLayerFrom.y, h), Cover(uLayerFrom.z, h), Cover(uLayerFrom.w, h));
   vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
 }
 )";
 }
 
-std::string TerrainFragmentShader() {
-  return std::string("#version 330 core\n") + kLighting + R"(
+std::string TerrainFragmentShader(const ShadingVariant& variant) {
+  return Preamble(variant) + kLighting + R"(
 uniform sampler2D uLayer0;
 uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
@@ -165,22 +169,20 @@ uniform vec4 uLayerTile;   // metres per repeat of each layer
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vLocal;
-in vec3 vCover;
+in vec3 vCover;            // how much layers 1..3 cover what is below them
 in vec4 vLightPos;
 out vec4 fragColor;
 void main() {
-  // A layer wholly covered by a later one is not sampled. Gradients taken outside the branches
-  // keep mip selection right where neighbouring pixels take different branches.
-  vec2 dx = dFdx(vLocal), dy = dFdy(vLocal);
-  vec3 albedo = vec3(0.0);
-  if (vCover.x < 0.999 && vCover.y < 0.999 && vCover.z < 0.999)
-    albedo = textureGrad(uLayer0, vLocal / uLayerTile.x, dx / uLayerTile.x, dy / uLayerTile.x).rgb;
-  if (vCover.x > 0.001 && vCover.y < 0.999 && vCover.z < 0.999)
-    albedo = mix(albedo, textureGrad(uLayer1, vLocal / uLayerTile.y, dx / uLayerTile.y, dy / uLayerTile.y).rgb, vCover.x);
-  if (vCover.y > 0.001 && vCover.z < 0.999)
-    albedo = mix(albedo, textureGrad(uLayer2, vLocal / uLayerTile.z, dx / uLayerTile.z, dy / uLayerTile.z).rgb, vCover.y);
-  if (vCover.z > 0.001)
-    albedo = mix(albedo, textureGrad(uLayer3, vLocal / uLayerTile.w, dx / uLayerTile.w, dy / uLayerTile.w).rgb, vCover.z);
+  vec3 albedo = texture(uLayer0, vLocal / uLayerTile.x).rgb;
+#if LAYERS > 1
+  albedo = mix(albedo, texture(uLayer1, vLocal / uLayerTile.y).rgb, vCover.x);
+#endif
+#if LAYERS > 2
+  albedo = mix(albedo, texture(uLayer2, vLocal / uLayerTile.z).rgb, vCover.y);
+#endif
+#if LAYERS > 3
+  albedo = mix(albedo, texture(uLayer3, vLocal / uLayerTile.w).rgb, vCover.z);
+#endif
   vec3 colour = Shade(albedo, normalize(vNormal), vWorld, 1.0, 0.05, vLightPos);
   fragColor = vec4(Fog(colour, vWorld), 1.0);
 }
@@ -214,33 +216,32 @@ void main() {
 )";
 }
 
-std::string SkyFragmentShader() {
-  return R"(#version 330 core
-uniform int uSkyKind;  // 0 gradient, 1 cube
+std::string SkyFragmentShader(const ShadingVariant& variant) {
+  return Preamble(variant) + R"(
 uniform samplerCube uSkyCube;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDir;    // towards the sun
 uniform vec3 uSunColor;
-uniform vec2 uSunEdge;   // cosines of the sun disc's outer and inner radius; x > 1: no sun
+uniform vec2 uSunEdge;   // cosines of the sun disc's outer and inner radius
+uniform float uSunStrength;  // 0: no sun
 in vec3 vDirection;
 out vec4 fragColor;
 void main() {
   vec3 d = normalize(vDirection);
-  vec3 c;
-  if (uSkyKind == 1) {
-    c = texture(uSkyCube, d).rgb;
-  } else {
-    // sqrt for the zenith blend, powers by squaring: cheap on the software rasteriser.
-    c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uBottom, smoothstep(0.0, 0.15, -d.y));
-    if (uSunEdge.x <= 1.0) {
-      float s = dot(d, uSunDir);
-      float glow = max(s, 0.0);
-      glow *= glow; glow *= glow; glow *= glow; glow *= glow; glow *= glow;
-      c = mix(c, uSunColor, smoothstep(uSunEdge.x, uSunEdge.y, s)) + uSunColor * 0.2 * glow;
-    }
-  }
+#if CUBE_SKY
+  vec3 c = texture(uSkyCube, d).rgb;
+#else
+  // sqrt for the zenith blend, powers by squaring: cheap on the software rasteriser.
+  vec3 up = mix(uHorizon, uTop, sqrt(max(d.y, 0.0)));
+  vec3 down = mix(uHorizon, uBottom, smoothstep(0.0, 0.15, -d.y));
+  vec3 c = mix(down, up, step(0.0, d.y));
+  float s = dot(d, uSunDir);
+  float glow = max(s, 0.0);
+  glow *= glow; glow *= glow; glow *= glow; glow *= glow; glow *= glow;
+  c = mix(c, uSunColor, smoothstep(uSunEdge.x, uSunEdge.y, s) * uSunStrength) + uSunColor * (0.2 * glow * uSunStrength);
+#endif
   fragColor = vec4(c, 1.0);
 }
 )";

@@ -1,16 +1,28 @@
 #pragma once
 // GLSL sources of the 3D renderer.
+//
+// Choices that hold for a whole draw (shadow filter, terrain layer count, sky kind) are made
+// when a shader is compiled, not by branching on uniforms: the software rasteriser runs both
+// sides of every branch for every pixel, so a runtime switch pays for all its cases.
 #include <string>
 
 namespace platform::gfx {
 
+struct ShadingVariant {
+  int shadow_mode = 0;  // 0 none, 1 hard, 2 soft
+  int shadow_taps = 1;  // soft: 1, 4 or 9 filtered lookups
+  int layers = 1;       // terrain: 1..4
+  bool cube_sky = false;
+  auto operator<=>(const ShadingVariant&) const = default;
+};
+
 std::string LitVertexShader();
-std::string LitFragmentShader();
-std::string TerrainVertexShader();
-std::string TerrainFragmentShader();
+std::string LitFragmentShader(const ShadingVariant& variant);
+std::string TerrainVertexShader(const ShadingVariant& variant);
+std::string TerrainFragmentShader(const ShadingVariant& variant);
 std::string DepthVertexShader();
 std::string DepthFragmentShader();
 std::string SkyVertexShader();
-std::string SkyFragmentShader();
+std::string SkyFragmentShader(const ShadingVariant& variant);
 
 }  // namespace platform::gfx
