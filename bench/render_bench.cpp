@@ -57,7 +57,7 @@ BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProce
 void LookBookFrame(benchmark::State& state) {
   Windowed w;
   for (int i = 0; i < 5; ++i) w.Frame();
-  const double empty_ms = TimeFrames(w, 100);  // the baseline, in this window
+  const double empty_ms = TimeFrames(w, 300);  // the baseline, in this window
   w.engine.Screen().quality_level = static_cast<int>(state.range(0));
   w.engine.LoadSceneNow("LookBook");
   for (int i = 0; i < 5; ++i) w.Frame();  // uploads and generated textures out of the way
