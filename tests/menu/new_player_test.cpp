@@ -2,32 +2,15 @@
 // consent, the showroom, videos for coins, a purchase, Offroad level 1, the level scene.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "support/test_support.h"
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string output;
-};
-
-RunResult RunGame(const std::string& args) {
-  const std::string command =
-      std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ") + CARGOHAUL_EXECUTABLE + " " + args + " 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using RunResult = testing_support::CommandResult;
+RunResult RunGame(const std::string& args) { return testing_support::RunGame(CARGOHAUL_EXECUTABLE, args); }
 
 TEST(NewPlayer, GoesFromFirstStartToTheLevel) {
   testing_support::TempDir data;

@@ -31,6 +31,16 @@ class TempDir {
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 std::string ReadFile(const std::filesystem::path& path);
 
+// Runs a shell command line and collects its stdout and stderr.
+struct CommandResult {
+  int status;  // the exit status, or -1 when it did not exit normally
+  std::string output;
+};
+CommandResult RunCommand(const std::string& command_line);
+
+// Runs the built game with arguments (quoted for the shell), headless-safe drivers set.
+CommandResult RunGame(const std::string& executable, const std::string& args);
+
 // An engine on a temporary data folder, ticked at a fixed 1/60 s.
 class EngineHarness {
  public:
