@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-
-
 #include "support/test_support.h"
 
 using testing_support::ReadFile;
