@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/text.h"
 #include "platform/net/http_worker.h"
 
 namespace platform {
@@ -10,29 +11,7 @@ namespace {
 
 bool IsHttpsAddress(std::string_view url) {
   constexpr std::string_view kScheme = "https://";
-  if (url.size() <= kScheme.size()) return false;
-  for (std::size_t i = 0; i < kScheme.size(); ++i) {
-    char c = url[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kScheme[i]) return false;
-  }
-  return true;
-}
-
-// Error texts become log lines: control characters from outside data are shown escaped.
-std::string Printable(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return url.size() > kScheme.size() && StartsWithNoCase(url, kScheme);
 }
 
 }  // namespace
