@@ -7,7 +7,6 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation_system.h"
-#include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/install.h"
@@ -45,7 +44,7 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   platform::InstallAds(engine, options.ads);
   platform::InstallVehicles(engine);  // and physics
   platform::InstallNavigation(engine);
-  platform::HttpClient::Install(engine, {});
+  platform::HttpClient::Install(engine, options.http);
   // Fixed order for the systems that would otherwise appear on first use.
   platform::Tweens(engine);
   platform::Triggers2D(engine);

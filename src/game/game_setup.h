@@ -9,6 +9,7 @@
 
 #include "platform/ads/ads_sdk.h"
 #include "platform/audio/audio_system.h"
+#include "platform/net/http_client.h"
 #include "platform/render/window.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ struct GameSetupOptions {
   platform::WindowOptions window_options;
   platform::AudioOptions audio;
   platform::AdsOptions ads;
+  platform::HttpOptions http;  // a test names its own server's certificate here
   // Web addresses are handed to the desktop only with a window; headless runs log them.
   bool open_urls = false;
   // Build settings: content/settings.json, then these overrides (--set key=value).

@@ -1,5 +1,9 @@
 #include "menu_fixture.h"
 
+#include <chrono>
+#include <thread>
+#include <utility>
+
 #include "game/game_setup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -53,8 +57,8 @@ const std::filesystem::path& MenuFixture::Content() {
   return dir.Path();
 }
 
-MenuFixture::MenuFixture(platform::FillPolicy fill, MenuWindow window)
-    : harness_(Content()), fill_(fill), window_(window) {
+MenuFixture::MenuFixture(platform::FillPolicy fill, MenuWindow window, MenuFeed feed)
+    : harness_(Content()), fill_(fill), window_(window), feed_(std::move(feed)) {
   Boot();
 }
 
@@ -64,6 +68,8 @@ void MenuFixture::Boot() {
   options.audio.output = platform::AudioOutput::Loopback;
   options.audio.make_clips_at_start = false;
   options.ads.fill = fill_;
+  options.setting_overrides.emplace_back("crossPromoHost", feed_.host);
+  options.http.ca_file = feed_.ca_file;
   if (window_.width > 0) {
     options.window = true;
     options.window_options.width = window_.width;
@@ -91,6 +97,16 @@ void MenuFixture::OpenMenu() {
   Frames(1);
   ASSERT_EQ(engine().ActiveSceneName(), "MainMenu");
   Seconds(0.2);
+}
+
+bool MenuFixture::FramesUntil(const std::function<bool()>& condition, double real_seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(real_seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 void MenuFixture::Settle() {

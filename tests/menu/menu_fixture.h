@@ -23,13 +23,24 @@ struct MenuWindow {
   int height = 0;
 };
 
+// Where the cross-promotion feed comes from. By default a loopback port where nothing listens,
+// so menu tests never reach outside the machine and the feed simply fails.
+struct MenuFeed {
+  std::string host = "127.0.0.1:1";
+  std::string ca_file;
+};
+
 class MenuFixture : public ::testing::Test {
  protected:
-  explicit MenuFixture(platform::FillPolicy fill = platform::FillPolicy::Always(), MenuWindow window = {});
+  explicit MenuFixture(platform::FillPolicy fill = platform::FillPolicy::Always(), MenuWindow window = {},
+                       MenuFeed feed = {});
 
   platform::Engine& engine() { return harness_.engine(); }
   void Frames(int n) { harness_.Frames(n); }
   void Seconds(double s) { harness_.Seconds(s); }
+  // Runs frames until the condition holds; false if it does not within the real-time limit.
+  // Downloads go on in real time beside the simulated clock.
+  bool FramesUntil(const std::function<bool()>& condition, double real_seconds = 20.0);
 
   // Boots a fresh engine on the same data folder, as a new run of the game would.
   void Restart();
@@ -66,6 +77,7 @@ class MenuFixture : public ::testing::Test {
   testing_support::EngineHarness harness_;
   platform::FillPolicy fill_;
   MenuWindow window_;
+  MenuFeed feed_;
   platform::AdsSdk* sdk_ = nullptr;
   platform::RecordingUrlOpener* opener_ = nullptr;
 };

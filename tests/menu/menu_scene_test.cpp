@@ -2,6 +2,7 @@
 #include <functional>
 #include <set>
 
+#include "crosspromo/cp_icon_ad.h"
 #include "menu_fixture.h"
 #include "platform/engine/component_registry.h"
 #include "platform/render/mesh_renderer.h"
@@ -39,7 +40,6 @@ TEST_F(MenuScene, EveryControllerReferenceIsSet) {
   const platform::ComponentType* type = engine().Registry().Find("MainMenu");
   ASSERT_NE(type, nullptr);
   for (const platform::FieldInfo& field : type->Fields()) {
-    if (field.name == "cppopUpAd") continue;  // the cross-promotion pop-up is placed by its own scene step
     const platform::Json value = field.write(Menu());
     EXPECT_FALSE(value.is_null()) << field.name << " is not set in the scene";
     if (value.is_array()) {
@@ -53,6 +53,9 @@ TEST_F(MenuScene, EveryButtonAndTheSliderIsBound) {
   ForEachInScene([&](platform::SceneObject& o) {
     if (auto* button = o.GetComponent<platform::UiButton>()) {
       ++buttons;
+      // The cross-promotion icon binds its click itself once an ad has arrived.
+      auto* icon = o.Parent() ? o.Parent()->GetComponent<CPIconAd>() : nullptr;
+      if (icon && icon->MyAdBtn.Get() == &o) return;
       EXPECT_FALSE(button->onClick.Persistent().empty()) << o.Path() << " does nothing when clicked";
     }
     if (auto* slider = o.GetComponent<platform::UiSlider>()) {

@@ -136,6 +136,7 @@ def home_panel():
                 label("+300", 52, AMBER, name="Amount", rect=ui(anchor=(0.5, 0), pos=(40, 18), size=(200, 66))),
             ]),
         *link_buttons,
+        cross_promo_icon(),
     ])
 
 
@@ -367,12 +368,66 @@ def popup_overlay():
     ])
 
 
+# ---- cross-promotion -----------------------------------------------------------------------
+
+ICON_VIEW = "/Canvas/MainMenuPanel/CrossPromoIcon"
+POPUP_VIEW = "/Canvas/CrossPromoPopUp"
+
+
+def ad_tag(rect):
+    return obj("Tag", rect, image(AMBER, raycast=False), children=[label("AD", 28, INK)])
+
+
+def cross_promo_icon():
+    """Another game's icon, hidden until the feed brings one; the view binds the click itself."""
+    return obj("CrossPromoIcon", ui(anchor=(1, 1), pos=(-60, -200), size=(240, 300)),
+               {"type": "CPIconAd", "MyAdBtn": f"{ICON_VIEW}/AdButton"}, children=[
+        obj("AdButton", ui(anchor=(0.5, 1), size=(240, 240)), image(WHITE), button(), active=False, children=[
+            outline("Frame", thickness=6, color=AMBER, grow=6),
+            ad_tag(ui(anchor=(0, 1), pos=(8, -8), size=(64, 38))),
+            obj("Caption", ui(anchor=(0.5, 0), pivot=(0.5, 1), pos=(0, -14), size=(240, 46)),
+                image(PANEL, raycast=False), children=[label("FREE GAME", 30)]),
+        ]),
+    ])
+
+
+def cross_mark(name):
+    return obj(name, stretch(), children=[
+        obj("Stroke1", ui(size=(12, 60)), image(WHITE, raycast=False), rotation=(0, 0, 45)),
+        obj("Stroke2", ui(size=(12, 60)), image(WHITE, raycast=False), rotation=(0, 0, -45)),
+    ])
+
+
+def cross_promo_popup():
+    """The full-screen pop-up: the menu opens it at the first mode choice once its picture is
+    ready, and the close button waits out a countdown."""
+    view = {"type": "CPPopUpAd", "BgImage": f"{POPUP_VIEW}/Background", "AdHolder": f"{POPUP_VIEW}/Holder",
+            "AdImage": f"{POPUP_VIEW}/Holder/Picture", "IsNotCloseAbleAd": False,
+            "IsWaitForCountDownToCloseAd": True, "CloseBtn": f"{POPUP_VIEW}/Holder/Close", "CountDownTime": 3,
+            "CloseIcon": f"{POPUP_VIEW}/Holder/Close/Cross", "CountDownText": f"{POPUP_VIEW}/Holder/Close/CountDown"}
+    background = image(rgba(0, 0, 0, 0.75))
+    background["enabled"] = False
+    return obj("CrossPromoPopUp", stretch(), view, children=[
+        obj("Background", stretch(), background),
+        obj("Holder", ui(pos=(0, -40), size=(1200, 696)), image(rgba(0.1, 0.12, 0.17)), active=False, children=[
+            obj("Picture", stretch(24), image(WHITE), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClick"))),
+            ad_tag(ui(anchor=(0, 1), pos=(40, -40), size=(72, 42))),
+            obj("Close", ui(anchor=(1, 1), pivot=(0.5, 0.5), pos=(-12, -12), size=(110, 110)),
+                image(RED, sprite="circle"), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClose")), children=[
+                cross_mark("Cross"),
+                obj("CountDown", stretch(), text("3", 60, WHITE), active=False),
+            ]),
+        ]),
+    ])
+
+
 def canvas_root():
     return obj("Canvas", canvas(0), children=[
         home_panel(), truck_panel(), trailer_panel(), mode_panel(),
         *[level_panel(name, color) for _, name, color, _ in MODES],
         top_bar(), loading_panel(),
         settings_overlay(), consent_overlay(), popup_overlay(),
+        cross_promo_popup(),
     ])
 
 
@@ -497,6 +552,7 @@ def menu_controller():
         "PopupPanel": f"{c}/PopupPanel",
         "NewTruckUnlocked": f"{c}/PopupPanel/NewTruckUnlocked", "NewTrailerUnlocked": f"{c}/PopupPanel/NewTrailerUnlocked",
         "EarnedCoins": f"{c}/PopupPanel/EarnedCoins", "NoAd": f"{c}/PopupPanel/NoAd",
+        "cppopUpAd": POPUP_VIEW,
     })
     return obj("Menu", fields)
 

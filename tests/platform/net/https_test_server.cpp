@@ -110,12 +110,12 @@ int ClosedPort() {
   return ntohs(addr.sin_port);
 }
 
-std::string MakePng(int width, int height) {
+std::string MakePng(int width, int height, Rgb color) {
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
   for (std::size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = 200;
-    pixels[i + 1] = 40;
-    pixels[i + 2] = 90;
+    pixels[i] = color.r;
+    pixels[i + 1] = color.g;
+    pixels[i + 2] = color.b;
     pixels[i + 3] = 255;
   }
   std::string out;

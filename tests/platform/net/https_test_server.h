@@ -46,7 +46,10 @@ int ClosedPort();
 // Runs a program with an argument vector and waits; its exit status, or -1.
 int RunProgram(const std::vector<std::string>& argv);
 
-// A small valid PNG (a w x h solid colour, RGBA).
-std::string MakePng(int width, int height);
+// A small valid PNG: a w x h solid colour, RGBA.
+struct Rgb {
+  unsigned char r = 200, g = 40, b = 90;
+};
+std::string MakePng(int width, int height, Rgb color = {});
 
 }  // namespace testing_support
