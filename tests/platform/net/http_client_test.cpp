@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/net/http_client.h"
 #include "platform/net/https_test_server.h"
@@ -122,6 +130,56 @@ TEST_F(HttpClientTest, RefusesCertificatesThatDoNotVerify) {
     EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
     EXPECT_EQ(request->Body(), "");
   }
+}
+
+// A listener on 127.0.0.1 that never accepts, its queue filled: the kernel drops further
+// handshakes, so a connect to it hangs as one to an unreachable host does.
+class SilentListener {
+ public:
+  SilentListener() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 0) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("cannot listen on 127.0.0.1");
+    port_ = ntohs(address.sin_port);
+    for (int i = 0; i < 4; ++i) {  // more than the queue holds
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      fillers_.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~SilentListener() {
+    for (int fd : fillers_) close(fd);
+    close(listener_);
+  }
+  std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/doc.xml"; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
+};
+
+TEST_F(HttpClientTest, GivesUpOnAConnectionThatNeverCompletes) {
+  SilentListener silent;
+  HttpOptions options = Trusting();
+  options.connect_timeout = std::chrono::milliseconds(300);
+  options.total_timeout = std::chrono::milliseconds(20'000);
+  HttpClient client(options);
+  const auto start = std::chrono::steady_clock::now();
+  auto request = client.Get(silent.Url());
+  ASSERT_TRUE(Await(client, *request));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the connect timeout ended it";
+  EXPECT_EQ(request->Result(), HttpResult::ConnectionError);
+  // libcurl words it by phase: "Connection timeout after 300 ms" or "... Timeout was reached".
+  std::string error = request->Error();
+  for (char& c : error) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(error.find("timeout"), std::string::npos) << request->Error();
 }
 
 TEST_F(HttpClientTest, DecodesPictures) {
