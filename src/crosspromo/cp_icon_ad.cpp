@@ -4,6 +4,7 @@
 
 #include "crosspromo/ad_choice.h"
 #include "crosspromo/cp_manager.h"
+#include "crosspromo/feed_picture.h"
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
@@ -34,15 +35,8 @@ platform::Routine CPIconAd::DownloadIconAdImageCo(std::string iconadimagelink) {
   // A named wait: g++ 12 destroys the captures of a temporary one in co_await twice.
   platform::WaitUntil finished{[request] { return request->IsDone(); }};
   co_await finished;
-  if (request->IsNetworkError() || request->IsHttpError()) {
-    Log(request->Error());
-    co_return;
-  }
-  if (request->Result() != platform::HttpResult::Success) co_return;
-  if (!request->Picture()) {
-    Log("Texture Not Found");
-    co_return;
-  }
+  const auto picture = FinishedPicture(*request, GetEngine().Log());
+  if (!picture || !*picture) co_return;
   auto* image = MyAdBtn ? MyAdBtn->GetComponent<platform::UiImage>() : nullptr;
   auto* button = MyAdBtn ? MyAdBtn->GetComponent<platform::UiButton>() : nullptr;
   if (!image || !button) {
@@ -51,7 +45,7 @@ platform::Routine CPIconAd::DownloadIconAdImageCo(std::string iconadimagelink) {
   }
   // One texture name per view: a later download replaces the picture instead of piling up.
   image->sprite = "CPIconAd:" + Object().Path();
-  platform::Images(GetEngine()).Put(image->sprite, *request->Picture());
+  platform::Images(GetEngine()).Put(image->sprite, **picture);
   button->onClick.AddListener([self = platform::Ref<CPIconAd>(this)] {
     if (self) self->OnAdClick();
   });

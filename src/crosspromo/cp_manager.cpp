@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "crosspromo/ad_choice.h"
+#include "crosspromo/feed_picture.h"
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
@@ -111,13 +112,9 @@ platform::Routine CPManager::DownloadPopUpAdImageCo(std::string fullscreenadimag
   const auto request = platform::HttpClient::Of(GetEngine()).GetImage(fullscreenadimagelink);
   platform::WaitUntil finished{[request] { return request->IsDone(); }};
   co_await finished;
-  if (request->IsNetworkError() || request->IsHttpError()) {
-    Log(request->Error());
-    co_return;
-  }
-  if (request->Result() != platform::HttpResult::Success) co_return;
-  PopUpAdTexture.reset();
-  PopUpAdTexture = request->Picture();
+  const auto picture = FinishedPicture(*request, GetEngine().Log());
+  if (!picture) co_return;
+  // A picture that does not decode leaves the pop-up without one, even if it was ready before.
+  PopUpAdTexture = *picture;
   if (PopUpAdTexture) IsPopUpAdReadyToDisplay = true;
-  else Log("Texture Not Found");
 }
