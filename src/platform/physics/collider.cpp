@@ -86,28 +86,14 @@ ShapeDesc SphereCollider::Shape() const {
   return d;
 }
 
-void CapsuleCollider::SetSize(float radius, float height) {
+void AxialCollider::SetSize(float radius, float height) {
   radius_ = std::abs(radius);
   height_ = std::abs(height);
   ShapeChanged();
 }
-ShapeDesc CapsuleCollider::Shape() const {
+ShapeDesc AxialCollider::Shape() const {
   ShapeDesc d;
-  d.kind = ShapeDesc::Kind::Capsule;
-  d.radius = radius_;
-  d.height = height_;
-  d.axis = direction_;
-  return d;
-}
-
-void CylinderCollider::SetSize(float radius, float height) {
-  radius_ = std::abs(radius);
-  height_ = std::abs(height);
-  ShapeChanged();
-}
-ShapeDesc CylinderCollider::Shape() const {
-  ShapeDesc d;
-  d.kind = ShapeDesc::Kind::Cylinder;
+  d.kind = kind_;
   d.radius = radius_;
   d.height = height_;
   d.axis = direction_;

@@ -99,7 +99,8 @@ class SphereCollider final : public Collider {
   float radius_ = 0.5f;
 };
 
-class CapsuleCollider final : public Collider {
+// A shape round about one of the object's axes: capsules and cylinders.
+class AxialCollider : public Collider {
  public:
   float Radius() const { return radius_; }
   float Height() const { return height_; }
@@ -107,26 +108,26 @@ class CapsuleCollider final : public Collider {
   void SetSize(float radius, float height);
   ShapeDesc Shape() const override;
 
+ protected:
+  AxialCollider(ShapeDesc::Kind kind, float height) : kind_(kind), height_(height) {}
+
  private:
   friend void RegisterPhysicsComponents(ComponentRegistry&);
+  ShapeDesc::Kind kind_;
   float radius_ = 0.5f;
-  float height_ = 2.0f;
+  float height_;
   Axis direction_ = Axis::Y;
 };
 
-class CylinderCollider final : public Collider {
+// Height end to end, caps included.
+class CapsuleCollider final : public AxialCollider {
  public:
-  float Radius() const { return radius_; }
-  float Height() const { return height_; }
-  Axis Direction() const { return direction_; }
-  void SetSize(float radius, float height);
-  ShapeDesc Shape() const override;
+  CapsuleCollider() : AxialCollider(ShapeDesc::Kind::Capsule, 2.0f) {}
+};
 
- private:
-  friend void RegisterPhysicsComponents(ComponentRegistry&);
-  float radius_ = 0.5f;
-  float height_ = 1.0f;
-  Axis direction_ = Axis::Y;
+class CylinderCollider final : public AxialCollider {
+ public:
+  CylinderCollider() : AxialCollider(ShapeDesc::Kind::Cylinder, 1.0f) {}
 };
 
 // A height-field terrain whose origin is its corner: samples run from (0, 0) to (size.x, size.z)

@@ -7,7 +7,6 @@
 
 namespace platform {
 
-
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
   auto ColliderFields = [](ComponentType& type) -> ComponentType& {
     return type.Field("isTrigger", &Collider::isTrigger_)
@@ -27,14 +26,14 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
   ColliderFields(registry.Register<BoxCollider>("BoxCollider")).Field("size", &BoxCollider::size_);
   ColliderFields(registry.Register<SphereCollider>("SphereCollider"))
       .Field("radius", &SphereCollider::radius_);
-  ColliderFields(registry.Register<CapsuleCollider>("CapsuleCollider"))
-      .Field("radius", &CapsuleCollider::radius_)
-      .Field("height", &CapsuleCollider::height_)
-      .Field("direction", &CapsuleCollider::direction_);
-  ColliderFields(registry.Register<CylinderCollider>("CylinderCollider"))
-      .Field("radius", &CylinderCollider::radius_)
-      .Field("height", &CylinderCollider::height_)
-      .Field("direction", &CylinderCollider::direction_);
+  auto AxialFields = [&](ComponentType& type) -> ComponentType& {
+    return ColliderFields(type)
+        .Field("radius", &AxialCollider::radius_)
+        .Field("height", &AxialCollider::height_)
+        .Field("direction", &AxialCollider::direction_);
+  };
+  AxialFields(registry.Register<CapsuleCollider>("CapsuleCollider"));
+  AxialFields(registry.Register<CylinderCollider>("CylinderCollider"));
   ColliderFields(registry.Register<TerrainCollider>("TerrainCollider"))
       .Field("samplesX", &TerrainCollider::samplesX_)
       .Field("samplesZ", &TerrainCollider::samplesZ_)

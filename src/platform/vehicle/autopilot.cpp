@@ -181,22 +181,25 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
   Hold(truck, pose, speed, false, steer);
 }
 
-void Autopilot::LineUp(VehicleController& truck, const Pose& pose) {
+std::optional<Autopilot::CouplingLine> Autopilot::Line(VehicleController& truck) {
   const SceneObject* point = couplingPoint_.Get();
   const SceneObject* coupling = coupling_.Get();
   if (!point || !coupling) {
     mode_ = Mode::Idle;
     truck.ClearInput();
-    return;
+    return std::nullopt;
   }
-  const Vec3 base = point->WorldPosition();
   const Vec3 axis = Flat(point->Forward());
-  const Vec3 side(axis.z, 0.0f, -axis.x);
-  const float tRear = glm::dot(pose.rear - base, axis);
-  const float tCoupling = glm::dot(coupling->WorldPosition() - base, axis);
-  const float lateral = std::max(std::abs(glm::dot(pose.rear - base, side)),
-                                 std::abs(glm::dot(coupling->WorldPosition() - base, side)));
-  const float headingError = std::abs(SignedAngle(pose.heading, axis));
+  return CouplingLine{point->WorldPosition(), axis, Vec3(axis.z, 0.0f, -axis.x), coupling->WorldPosition()};
+}
+
+void Autopilot::LineUp(VehicleController& truck, const Pose& pose) {
+  const auto line = Line(truck);
+  if (!line) return;
+  const float tRear = line->Along(pose.rear);
+  const float tCoupling = line->Along(line->coupling);
+  const float lateral = std::max(line->Across(pose.rear), line->Across(line->coupling));
+  const float headingError = std::abs(SignedAngle(pose.heading, line->axis));
   crossTrack_ = lateral;
   remaining_ = tCoupling;
   const bool lined = lateral < 0.08f && headingError < 0.02f && tCoupling > kStagingDistance;
@@ -205,25 +208,17 @@ void Autopilot::LineUp(VehicleController& truck, const Pose& pose) {
     return;
   }
   const float lookahead = 6.0f;
-  const Vec3 target = base + axis * (std::max(tRear, 0.0f) + lookahead);
+  const Vec3 target = line->base + line->axis * (std::max(tRear, 0.0f) + lookahead);
   const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
   Hold(truck, pose, lined || tCoupling > kStagingDistance + 40.0f ? 0.0f : kLineUpSpeed, false, steer);
 }
 
 void Autopilot::Back(VehicleController& truck, const Pose& pose) {
-  const SceneObject* point = couplingPoint_.Get();
-  const SceneObject* coupling = coupling_.Get();
-  if (!point || !coupling) {
-    mode_ = Mode::Idle;
-    truck.ClearInput();
-    return;
-  }
-  const Vec3 base = point->WorldPosition();
-  const Vec3 axis = Flat(point->Forward());
-  const Vec3 side(axis.z, 0.0f, -axis.x);
-  const float tRear = glm::dot(pose.rear - base, axis);
-  remaining_ = glm::dot(coupling->WorldPosition() - base, axis);
-  crossTrack_ = std::abs(glm::dot(coupling->WorldPosition() - base, side));
+  const auto line = Line(truck);
+  if (!line) return;
+  const float tRear = line->Along(pose.rear);
+  remaining_ = line->Along(line->coupling);
+  crossTrack_ = line->Across(line->coupling);
   if (remaining_ <= 0.02f) {
     mode_ = Mode::Arrived;
     Hold(truck, pose, 0.0f, true, 0.0f);
@@ -236,7 +231,7 @@ void Autopilot::Back(VehicleController& truck, const Pose& pose) {
   }
   // Backing up, the rear axle leads and steering acts the other way round.
   const float lookahead = 4.0f;
-  const Vec3 target = base + axis * (tRear - lookahead);
+  const Vec3 target = line->base + line->axis * (tRear - lookahead);
   const float steer =
       -Pursue(pose.rear, -pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
   const float speed = std::clamp(remaining_ * 1.5f, 1.2f, reverseSpeed_);

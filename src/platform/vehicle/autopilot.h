@@ -5,6 +5,8 @@
 // trailer's axis, then reverses straight back until the truck's coupling stands over it.
 // It works through the semi-automatic gearbox, stopping before it changes direction.
 // Level tests use it to prove a level can be driven. Units: m, km/h.
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -45,7 +47,16 @@ class Autopilot final : public Component {
     float speed;    // km/h, signed
     float wheelbase;
   };
+  // The line the truck backs along: through the coupling point, along its forward.
+  struct CouplingLine {
+    Vec3 base, axis, side;
+    Vec3 coupling;  // the truck's coupling, world
+    float Along(const Vec3& p) const { return glm::dot(p - base, axis); }
+    float Across(const Vec3& p) const { return std::abs(glm::dot(p - base, side)); }
+  };
   Pose Read(const VehicleController& truck) const;
+  // nullopt, with the autopilot idle and the pedals released, when either end is gone.
+  std::optional<CouplingLine> Line(VehicleController& truck);
   void FollowRoute(VehicleController& truck, const Pose& pose);
   void LineUp(VehicleController& truck, const Pose& pose);
   void Back(VehicleController& truck, const Pose& pose);
