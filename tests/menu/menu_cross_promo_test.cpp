@@ -28,15 +28,28 @@ std::string Feed(const std::string& package, const std::string& store, const std
          "</adstorelink><adimagelink>" + picture + "</adimagelink></ad></ads>";
 }
 
+// A menu with a way to the mode choice, where the pop-up opens.
+class ModeChoiceMenu : public MenuFixture {
+ protected:
+  using MenuFixture::MenuFixture;
+  void ToModes() {
+    Tap("/Canvas/MainMenuPanel/Play");
+    Settle();
+    Tap("/Canvas/TruckSelectionPanel/PlayTruck");
+    Settle();
+    ASSERT_EQ(ShownPanel(), "ModeSelectionPanel");
+  }
+};
+
 // The server starts before the fixture boots the game, which needs its address.
 struct ServerFirst {
   HttpsTestServer server;
 };
 
-class MenuCrossPromo : protected ServerFirst, public MenuFixture {
+class MenuCrossPromo : protected ServerFirst, public ModeChoiceMenu {
  protected:
   MenuCrossPromo()
-      : MenuFixture(platform::FillPolicy::Always(), {}, MenuFeed{server.Host(), server.CaFile().string()}) {
+      : ModeChoiceMenu(platform::FillPolicy::Always(), {}, MenuFeed{server.Host(), server.CaFile().string()}) {
     server.Put("/cp/xmls/googleiconadcp.xml",
                Feed("com.example.rally", kRallyStore, server.Url("/pictures/rally-icon.png")));
     server.Put("/cp/xmls/googlepopupadcp.xml",
@@ -52,14 +65,6 @@ class MenuCrossPromo : protected ServerFirst, public MenuFixture {
     OpenMenu();
     Seconds(2.0);  // the manager waits 2 s before it downloads
     ASSERT_TRUE(FramesUntil([&] { return Active(kIcon + "/AdButton") && PopUp().IsAdLoaded; }));
-  }
-
-  void ToModes() {
-    Tap("/Canvas/MainMenuPanel/Play");
-    Settle();
-    Tap("/Canvas/TruckSelectionPanel/PlayTruck");
-    Settle();
-    ASSERT_EQ(ShownPanel(), "ModeSelectionPanel");
   }
 
   bool PopUpShown() { return Active(kPopUp + "/Holder"); }
@@ -162,7 +167,7 @@ TEST_F(MenuCrossPromo, NextVisitShowsThePopUpAgainAndItsClickOpensTheStore) {
 }
 
 // No feed: the server cannot be reached. The failure is logged and the menu plays on bare.
-using MenuWithoutFeed = MenuFixture;
+using MenuWithoutFeed = ModeChoiceMenu;
 
 TEST_F(MenuWithoutFeed, ShowsNoCrossPromotionAndPlaysOn) {
   OpenMenu();
@@ -177,10 +182,7 @@ TEST_F(MenuWithoutFeed, ShowsNoCrossPromotionAndPlaysOn) {
   EXPECT_FALSE(Active(kIcon + "/AdButton"));
   EXPECT_FALSE(Active(kPopUp + "/Holder"));
 
-  Tap("/Canvas/MainMenuPanel/Play");
-  Settle();
-  Tap("/Canvas/TruckSelectionPanel/PlayTruck");
-  Settle();
+  ToModes();
   Tap("/Canvas/ModeSelectionPanel/Hill");
   Settle();
   EXPECT_EQ(engine().Log().Count("show"), 0u);
