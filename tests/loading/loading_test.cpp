@@ -6,6 +6,7 @@
 #include "loading/privacy_and_gdpr_panel.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/os/os_services.h"
 #include "platform/ui/widgets.h"
 #include "sound/sound_manager.h"
@@ -185,4 +186,20 @@ TEST_F(LoadingScene, PrivacyPanelStoresAnAnswerAndClosesInEveryCase) {
   panel.OpenPrivacyPolicy();
   auto& opener = static_cast<RecordingUrlOpener&>(OsServices::Of(engine()).Opener());
   EXPECT_EQ(opener.Opened().back(), "https://example.org/policy");
+}
+
+// The manager carried from here plays every button's click for the rest of the run.
+TEST_F(LoadingScene, CarriesASoundManagerThatPlaysClicks) {
+  engine().LoadSceneNow("Loading");
+  harness_->Frames(1);
+  SoundManager* sound = SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  auto* effects = sound->GetComponent<AudioSource>();
+  ASSERT_NE(effects, nullptr) << "one-shot effects play on the manager's own object";
+  auto* audio = engine().GetSystem<AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  sound->PlayButtonClickSound();
+  sound->PlayButtonClickSound();
+  EXPECT_EQ(audio->PlayingOneShots(*effects), 2);
+  EXPECT_FALSE(engine().Log().Contains("SoundManager has no AudioSource for effects"));
 }
