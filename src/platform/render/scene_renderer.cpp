@@ -226,7 +226,7 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     for (const Particle& p : effect->Particles()) {
       const Mat4 model = glm::translate(Mat4(1.0f), effect->WorldPosition(p)) * glm::rotate(Mat4(1.0f), p.spin_phase, p.spin_axis) *
                          glm::scale(Mat4(1.0f), Vec3(p.size));
-      add(effect->mesh, segments, model, look, false);
+      add(effect->mesh, segments, model, look, true);
     }
   }
   std::vector<std::pair<float, const BatchKey*>> order;
