@@ -12,6 +12,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/material.h"
+#include "platform/render/sky_material.h"
 #include "platform/render/terrain.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -111,19 +113,25 @@ void LevelFixture::BuildScene() {
   L.RainTrees = &Make(e, hill, "RainTrees", false);
   L.CityEnvironment = &Make(e, environment, "CityEnvironment");
   L.ParkingEnvironment = &Make(e, environment, "ParkingEnvironment", false);
-  L.RockMat = "RockMat";
-  L.RoadMat = "RoadMat";
-  L.RoadSidesMat = "RoadSidesMat";
+  SceneObject& looks = Make(e, *scene_, "Looks", false);
+  const auto material = [&](const char* name) {
+    auto& m = Make(e, looks, name).AddComponent<platform::Material>();
+    m.mainTexture = "scene";
+    return &m;
+  };
+  L.RockMat = material("RockMat");
+  L.RoadMat = material("RoadMat");
+  L.RoadSidesMat = material("RoadSidesMat");
   L.RockSnowTex = "RockSnow";
   L.RockSimpleTex = "RockSimple";
   L.RoadSnowTex = "RoadSnow";
   L.RoadSimpleTex = "RoadSimple";
   L.RoadSideSnowTex = "RoadSideSnow";
   L.RoadSideSimpleTex = "RoadSideSimple";
-  L.GreenSky = "GreenSky";
-  L.NightSky = "NightSky";
-  L.SnowSky = "SnowSky";
-  L.RainSky = "RainSky";
+  L.GreenSky = &Make(e, looks, "GreenSky").AddComponent<platform::SkyMaterial>();
+  L.NightSky = &Make(e, looks, "NightSky").AddComponent<platform::SkyMaterial>();
+  L.SnowSky = &Make(e, looks, "SnowSky").AddComponent<platform::SkyMaterial>();
+  L.RainSky = &Make(e, looks, "RainSky").AddComponent<platform::SkyMaterial>();
 
   SceneObject& levels = Make(e, *scene_, "Levels");
   LevelManager::LevelList* layout_lists[] = {&L.HillLevels, &L.OffroadLevels, &L.CityLevels, &L.ParkingLevels};
