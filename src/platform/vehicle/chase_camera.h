@@ -3,7 +3,8 @@
 // the target, it eases its heading and height toward the target's, looks at a point above
 // the target and keeps out of the ground and walls: a ray from the target back to the wanted
 // place stops it short of anything solid that is not part of the target (its trailer too),
-// and it never sinks below the ground under it. Units: m, 1/s.
+// and it never sinks below the ground under it. Without a target it takes the vehicle the
+// player drives, when it is enabled and each frame until one is in the scene. Units: m, 1/s.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -23,20 +24,23 @@ class ChaseCamera final : public Component {
   float Height() const { return height_; }
   void SetHeight(float metres) { height_ = metres; }
 
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:
   friend void RegisterVehicleComponents(ComponentRegistry&);
+  // Follows the player's vehicle if it has no target; false when there is none.
+  bool AdoptPlayerVehicle();
   Ref<SceneObject> target_;
   float distance_ = 12.0f;
   float height_ = 4.0f;
-  float lookHeight_ = 1.5f;        // m above the target's origin
-  float rotationDamping_ = 3.0f;   // 1/s
-  float heightDamping_ = 2.0f;     // 1/s
+  float look_height_ = 1.5f;        // m above the target's origin
+  float rotation_damping_ = 3.0f;   // 1/s
+  float height_damping_ = 2.0f;     // 1/s
   float clearance_ = 0.4f;         // m kept from walls and ground
   bool snap_ = true;
   float yaw_ = 0.0f;               // radians, current heading of the camera about the target
-  float cameraHeight_ = 0.0f;      // m, current world height
+  float camera_height_ = 0.0f;      // m, current world height
 };
 
 }  // namespace platform
