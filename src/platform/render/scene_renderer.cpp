@@ -277,7 +277,7 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
       if (old.terrain == t && !old.alive.expired()) entry = std::move(old);
     const std::uint64_t key = t->ShapeKey();
     if (!entry.mesh || entry.key != key || entry.size != t->size) {
-      const int n = std::max(t->resolution, 2);
+      const int n = t->SampleResolution();
       entry.mesh = std::make_unique<GpuMesh>(BuildHeightField(t->Samples(), n, t->size, kTerrainChunkCells, entry.chunks));
       entry.key = key;
       entry.size = t->size;
