@@ -14,6 +14,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/trigger2d.h"
 #include "platform/vehicle/vehicle_system.h"
+#include "platform/walker/walker_system.h"
 
 void RegisterAllComponents(platform::Engine& engine) {
   auto& registry = engine.Registry();
@@ -23,6 +24,7 @@ void RegisterAllComponents(platform::Engine& engine) {
   platform::RegisterPhysicsComponents(registry);
   platform::RegisterVehicleComponents(registry);
   platform::RegisterNavComponents(registry);
+  platform::RegisterWalkerComponents(registry);
   RegisterGameComponents(registry);
 }
 
@@ -44,6 +46,7 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   platform::InstallAds(engine, options.ads);
   platform::InstallVehicles(engine);  // and physics
   platform::InstallNavigation(engine);
+  platform::InstallWalkers(engine);
   platform::HttpClient::Install(engine, options.http);
   // Fixed order for the systems that would otherwise appear on first use.
   platform::Tweens(engine);
