@@ -63,10 +63,9 @@ Vec2 UiJoystick::Value() const {
 }
 
 void UiJoystick::OnPointerDown(const PointerEvent& event) {
-  if (Held()) return;
   onTouchDown.Invoke(GetEngine());
-  // The handlers may have hidden the stick.
-  if (!IsActiveAndEnabled()) return;
+  // The handlers may have hidden the stick; a second finger does not take it over.
+  if (!IsActiveAndEnabled() || Held()) return;
   pointer_ = event.pointerId;
 }
 

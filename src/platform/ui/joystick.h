@@ -6,7 +6,7 @@
 // offset over the radius, -1..1 on each axis (x right, y up), with a dead zone at the centre.
 // On release the value drops to zero at once and the knob springs back to the centre. Only the
 // first pointer that lands on the ring drives it; a second finger elsewhere is left to other
-// widgets. onTouchDown runs on every press, before the stick starts to follow.
+// widgets. onTouchDown runs on every press on the ring, before the stick starts to follow.
 //
 // UiDragArea: a region (usually invisible) that turns a drag into a per-frame delta, for look
 // control. Both read the held pointer from Input when asked, so a reader's Update sees this

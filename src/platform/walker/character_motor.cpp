@@ -20,6 +20,8 @@ constexpr btScalar kGrazing = 0.01f;  // a surface this close to parallel with t
 constexpr btScalar kMinGapCos = 0.05f;
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
+constexpr btScalar kEdgeProbeInset = 0.02f;  // m
+constexpr btScalar kEdgeProbeReach = 0.05f;  // m
 
 bool Solid(const btCollisionObject* object, const btCollisionObject* self) {
   return object != self && object->hasContactResponse();
@@ -89,6 +91,7 @@ struct CharacterMotor::Impl {
     bool hit = false;
     btScalar fraction = 1;
     btVector3 normal{0, 1, 0};
+    btVector3 point{0, 0, 0};
     const btCollisionObject* object = nullptr;
   };
   enum class Mode { Walk, Fall };
@@ -134,8 +137,22 @@ struct CharacterMotor::Impl {
     const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
     world.Internal().world.convexSweepTest(capsule.get(), a, b, callback, 0);
     if (!callback.hasHit()) return {};
-    return Hit{true, callback.m_closestHitFraction, callback.m_hitNormalWorld.normalized(),
+    return Hit{true, callback.m_closestHitFraction, callback.m_hitNormalWorld.normalized(), callback.m_hitPointWorld,
                callback.m_hitCollisionObject};
+  }
+
+  // Ground it can stand on: a gentle surface, or the edge of one. The round bottom meets a
+  // ledge's edge at a slant although the top it rests on is flat; a short ray just inside the
+  // edge tells the two apart.
+  bool Supports(const Hit& hit) const {
+    if (!hit.hit) return false;
+    if (Walkable(hit.normal)) return true;
+    if (hit.normal.y() <= kGrazing) return false;  // a wall or an overhang
+    btVector3 inward(-hit.normal.x(), 0, -hit.normal.z());
+    if (inward.length2() < 1e-8f) return false;
+    const btVector3 from = hit.point + inward.normalized() * kEdgeProbeInset + kUp * kEdgeProbeReach;
+    const auto ray = world.Internal().CastRay(from, from - kUp * (2 * kEdgeProbeReach), kMaskSolid, self);
+    return ray && Walkable(ray->normal);
   }
 
   // How far to go along a unit direction before a hit at distance, keeping the skin.
@@ -160,8 +177,9 @@ struct CharacterMotor::Impl {
       out.blocked = true;
       const btScalar length = move.length();
       const btVector3 direction = move / length;
-      position += direction * std::min(length, Travel(hit.fraction * length, direction, hit.normal));
-      if (mode == Mode::Fall && direction.y() < 0 && Walkable(hit.normal)) {
+      const btScalar travel = std::min(length, Travel(hit.fraction * length, direction, hit.normal));
+      position += direction * travel;
+      if (mode == Mode::Fall && direction.y() < 0 && Supports(hit)) {
         out.landed = true;
         out.ground = hit;
         break;
@@ -171,7 +189,7 @@ struct CharacterMotor::Impl {
         n.setY(0);
         n = n.length2() > 1e-6f ? n.normalized() : -direction;
       }
-      btVector3 rest = move * (1 - hit.fraction);
+      btVector3 rest = direction * (length - travel);
       rest -= n * rest.dot(n);
       // In a crease between two planes only the line they share is free.
       for (int k = 0; k < planeCount; ++k)
@@ -202,7 +220,10 @@ struct CharacterMotor::Impl {
     const Slide across = SlideMove(start + kUp * raised, move, Mode::Walk);
     const btScalar drop = raised + s.skin * 2;
     const Hit down = Sweep(across.position, across.position - kUp * drop);
-    if (!down.hit || !Walkable(down.normal)) return false;
+    // What it would stand on must be no higher than a step above where it stood: an edge
+    // met by the round bottom higher up is a wall top, not a step.
+    const btScalar feet = start.y() - s.height * 0.5f;
+    if (!Supports(down) || down.point.y() - feet > s.stepHeight + s.skin) return false;
     out = across.position - kUp * Travel(down.fraction * drop, -kUp, down.normal);
     return true;
   }
@@ -300,7 +321,7 @@ float CharacterMotor::Step(MotorState& state, const Vec3& wish, float dt, const 
   if (state.grounded) {
     const btScalar reach = m.s.stepHeight + m.s.skin;
     const Impl::Hit below = m.Sweep(position, position - kUp * reach);
-    if (below.hit && m.Walkable(below.normal)) {
+    if (m.Supports(below)) {
       const btScalar gap = m.s.skin / std::max(below.normal.y(), kMinGapCos);
       position -= kUp * std::clamp<btScalar>(below.fraction * reach - gap, -m.s.skin, reach);
       grounded = true;
@@ -321,7 +342,7 @@ float CharacterMotor::Step(MotorState& state, const Vec3& wish, float dt, const 
     if (!grounded && vertical <= 0) {
       const btScalar reach = m.s.skin * 2;
       const Impl::Hit below = m.Sweep(position, position - kUp * reach);
-      if (below.hit && m.Walkable(below.normal)) {
+      if (m.Supports(below)) {
         grounded = true;
         ground = below;
       }

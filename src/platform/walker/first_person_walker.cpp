@@ -209,6 +209,7 @@ void FirstPersonWalker::Teleported() {
   state_.centre = feet + CentreOffset();
   if (motor_) motor_->Forget();
   previous_ = stepped_ = written_ = feet;
+  step_ground_ = nullptr;
   placed_ = true;
   shown_between_ = false;
 }
@@ -224,6 +225,13 @@ void FirstPersonWalker::PhysicsStep(float dt) {
   }
   stepped_ = state_.centre - CentreOffset();
   WritePosition(stepped_);
+  SceneObject* ground = state_.ground.Get();
+  const bool same_ground = ground && ground == step_ground_.Get();
+  step_ground_ = ground;
+  if (ground) {
+    local_previous_ = same_ground ? local_stepped_ : ground->InverseTransformPoint(previous_);
+    local_stepped_ = ground->InverseTransformPoint(stepped_);
+  }
 }
 
 void FirstPersonWalker::ShowStepped() {
@@ -234,7 +242,11 @@ void FirstPersonWalker::ShowStepped() {
 
 void FirstPersonWalker::ShowBetweenSteps(float fraction) {
   if (!placed_ || MovedByHand()) return;
-  WritePosition(glm::mix(previous_, stepped_, std::clamp(fraction, 0.0f, 1.0f)));
+  const float t = std::clamp(fraction, 0.0f, 1.0f);
+  if (SceneObject* ground = step_ground_.Get())
+    WritePosition(ground->TransformPoint(glm::mix(local_previous_, local_stepped_, t)));
+  else
+    WritePosition(glm::mix(previous_, stepped_, t));
   shown_between_ = true;
 }
 

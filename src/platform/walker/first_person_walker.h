@@ -113,6 +113,11 @@ class FirstPersonWalker final : public Component {
   Vec3 previous_{0.0f};
   Vec3 stepped_{0.0f};
   Vec3 written_{0.0f};
+  // The same two places in the frame of the ground stood on, so that between steps it is drawn
+  // where that ground is drawn.
+  Ref<SceneObject> step_ground_;
+  Vec3 local_previous_{0.0f};
+  Vec3 local_stepped_{0.0f};
   bool placed_ = false;    // stepped_ and written_ are valid
   bool shown_between_ = false;
   bool reported_ = false;  // a scene fault was logged
