@@ -29,8 +29,8 @@ bool Solid(const btCollisionObject* object, const btCollisionObject* self) {
 
 // The closest solid surface met on the way, facing against the motion.
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self_)
-      : ClosestConvexResultCallback(from, to), self(self_), direction((to - from).normalized()) {
+  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self_object)
+      : ClosestConvexResultCallback(from, to), self(self_object), direction((to - from).normalized()) {
     m_collisionFilterGroup = kGroupDynamic;
     m_collisionFilterMask = kMaskSolid;
   }
@@ -38,13 +38,13 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
     return Solid(static_cast<const btCollisionObject*>(proxy->m_clientObject), self) &&
            ClosestConvexResultCallback::needsCollision(proxy);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-    const btVector3 n = normalInWorldSpace
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world_space) override {
+    const btVector3 n = normal_in_world_space
                             ? result.m_hitNormalLocal
                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     // Leaving the surface, or moving along it: not a stop.
     if (n.dot(direction) > -kGrazing) return m_closestHitFraction;
-    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    return ClosestConvexResultCallback::addSingleResult(result, normal_in_world_space);
   }
   const btCollisionObject* self;
   btVector3 direction;
@@ -52,7 +52,7 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
 
 // The deepest penetration of the probe into anything solid.
 struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
-  PenetrationCallback(const btCollisionObject* probe_, const btCollisionObject* self_) : probe(probe_), self(self_) {
+  PenetrationCallback(const btCollisionObject* probe_object, const btCollisionObject* self_object) : probe(probe_object), self(self_object) {
     m_collisionFilterGroup = kGroupDynamic;
     m_collisionFilterMask = kMaskSolid;
   }
@@ -107,29 +107,29 @@ struct CharacterMotor::Impl {
   PhysicsWorld& world;
   std::unique_ptr<btCapsuleShape> capsule;
   btCollisionObject probe;
-  float builtRadius = -1.0f, builtHeight = -1.0f;
+  float built_radius = -1.0f, built_height = -1.0f;
   const btCollisionObject* self = nullptr;
   MotorSettings s;
-  btScalar walkableCos = 0.7f;
+  btScalar walkable_cos = 0.7f;
   // The moving ground ridden last step, by participant id, and its pose then.
-  std::uint64_t groundId = 0;
-  btTransform groundPose = btTransform::getIdentity();
+  std::uint64_t ground_id = 0;
+  btTransform ground_pose = btTransform::getIdentity();
 
   void Prepare(const MotorSettings& settings, const RigidBody* body) {
     s = settings;
     s.radius = std::max(settings.radius, 0.01f);
     s.height = std::max(settings.height, 2.0f * s.radius);
-    if (!capsule || s.radius != builtRadius || s.height != builtHeight) {
+    if (!capsule || s.radius != built_radius || s.height != built_height) {
       capsule = std::make_unique<btCapsuleShape>(s.radius, s.height - 2.0f * s.radius);
       probe.setCollisionShape(capsule.get());
-      builtRadius = s.radius;
-      builtHeight = s.height;
+      built_radius = s.radius;
+      built_height = s.height;
     }
-    walkableCos = std::cos(glm::radians(std::clamp(s.maxSlope, 0.0f, 89.0f)));
+    walkable_cos = std::cos(glm::radians(std::clamp(s.max_slope, 0.0f, 89.0f)));
     self = body ? world.Internal().BulletBody(*body) : nullptr;
   }
 
-  bool Walkable(const btVector3& n) const { return n.dot(kUp) >= walkableCos - 1e-4f; }
+  bool Walkable(const btVector3& n) const { return n.dot(kUp) >= walkable_cos - 1e-4f; }
 
   Hit Sweep(const btVector3& from, const btVector3& to) const {
     if ((to - from).length2() < 1e-12f) return {};
@@ -167,7 +167,7 @@ struct CharacterMotor::Impl {
     Slide out;
     const btVector3 original = move;
     btVector3 planes[kSlideIterations];
-    int planeCount = 0;
+    int plane_count = 0;
     for (int i = 0; i < kSlideIterations && move.length2() > 1e-10f; ++i) {
       const Hit hit = Sweep(position, position + move);
       if (!hit.hit) {
@@ -192,7 +192,7 @@ struct CharacterMotor::Impl {
       btVector3 rest = direction * (length - travel);
       rest -= n * rest.dot(n);
       // In a crease between two planes only the line they share is free.
-      for (int k = 0; k < planeCount; ++k)
+      for (int k = 0; k < plane_count; ++k)
         if (rest.dot(planes[k]) < 0) {
           btVector3 crease = n.cross(planes[k]);
           if (crease.length2() < 1e-8f) {
@@ -203,7 +203,7 @@ struct CharacterMotor::Impl {
           rest = crease * rest.dot(crease);
         }
       if (rest.dot(original) <= 0) break;  // never turn back against the wish
-      planes[planeCount++] = n;
+      planes[plane_count++] = n;
       move = rest;
     }
     out.position = position;
@@ -212,10 +212,10 @@ struct CharacterMotor::Impl {
 
   // Up by the step height (less under a ceiling), across, and back down onto ground.
   bool StepUp(const btVector3& start, const btVector3& move, btVector3& out) const {
-    const btVector3 top = start + kUp * s.stepHeight;
+    const btVector3 top = start + kUp * s.step_height;
     const Hit ceiling = Sweep(start, top);
     const btScalar raised =
-        ceiling.hit ? Travel(ceiling.fraction * s.stepHeight, kUp, ceiling.normal) : s.stepHeight;
+        ceiling.hit ? Travel(ceiling.fraction * s.step_height, kUp, ceiling.normal) : s.step_height;
     if (raised < 0.01f) return false;
     const Slide across = SlideMove(start + kUp * raised, move, Mode::Walk);
     const btScalar drop = raised + s.skin * 2;
@@ -223,7 +223,7 @@ struct CharacterMotor::Impl {
     // What it would stand on must be no higher than a step above where it stood: an edge
     // met by the round bottom higher up is a wall top, not a step.
     const btScalar feet = start.y() - s.height * 0.5f;
-    if (!Supports(down) || down.point.y() - feet > s.stepHeight + s.skin) return false;
+    if (!Supports(down) || down.point.y() - feet > s.step_height + s.skin) return false;
     out = across.position - kUp * Travel(down.fraction * drop, -kUp, down.normal);
     return true;
   }
@@ -240,25 +240,25 @@ struct CharacterMotor::Impl {
   }
 
   btRigidBody* Ridden() const {
-    if (!groundId) return nullptr;
+    if (!ground_id) return nullptr;
     auto& bodies = world.Internal().bodies;
-    auto it = bodies.find(groundId);
-    return it != bodies.end() && it->second->inWorld ? it->second->rb.get() : nullptr;
+    auto it = bodies.find(ground_id);
+    return it != bodies.end() && it->second->in_world ? it->second->rb.get() : nullptr;
   }
 
   void Remember(const Hit& ground) {
-    groundId = 0;
+    ground_id = 0;
     auto* p = ground.object ? static_cast<Participant*>(ground.object->getUserPointer()) : nullptr;
     if (!p || p->role != Role::Body) return;
-    groundId = p->id;
-    groundPose = ground.object->getWorldTransform();
+    ground_id = p->id;
+    ground_pose = ground.object->getWorldTransform();
   }
 };
 
 CharacterMotor::CharacterMotor(PhysicsWorld& world) : impl_(std::make_unique<Impl>(world)) {}
 CharacterMotor::~CharacterMotor() = default;
 
-void CharacterMotor::Forget() { impl_->groundId = 0; }
+void CharacterMotor::Forget() { impl_->ground_id = 0; }
 
 bool CharacterMotor::Overlaps(const Vec3& centre, const MotorSettings& settings, const RigidBody* self) {
   Impl& m = *impl_;
@@ -279,9 +279,9 @@ float CharacterMotor::Step(MotorState& state, const Vec3& wish, float dt, const 
   float turn = 0.0f;
 
   // 1. The ground it stood on carries it along.
-  if (!state.grounded) m.groundId = 0;
+  if (!state.grounded) m.ground_id = 0;
   if (btRigidBody* ground = m.Ridden()) {
-    const btTransform delta = ground->getWorldTransform() * m.groundPose.inverse();
+    const btTransform delta = ground->getWorldTransform() * m.ground_pose.inverse();
     position = delta * position;
     const btVector3 forward = quatRotate(delta.getRotation(), btVector3(0, 0, 1));
     turn = std::atan2(forward.x(), forward.z());
@@ -294,11 +294,11 @@ float CharacterMotor::Step(MotorState& state, const Vec3& wish, float dt, const 
   const btVector3 velocity = ToBt(state.velocity);
   btVector3 horizontal(velocity.x(), 0, velocity.z());
   btVector3 change = btVector3(wish.x, 0, wish.z) - horizontal;
-  const btScalar most = (state.grounded ? m.s.groundAcceleration : m.s.airAcceleration) * dt;
+  const btScalar most = (state.grounded ? m.s.ground_acceleration : m.s.air_acceleration) * dt;
   if (change.length() > most) change *= most / change.length();
   horizontal += change;
   const btScalar gravity = m.world.Internal().world.getGravity().y();
-  btScalar vertical = state.grounded ? 0 : std::max<btScalar>(velocity.y() + gravity * dt, -m.s.maxFallSpeed);
+  btScalar vertical = state.grounded ? 0 : std::max<btScalar>(velocity.y() + gravity * dt, -m.s.max_fall_speed);
 
   // 4. Walk, and up a ledge when blocked on the ground.
   if (horizontal.length2() > 1e-10f) {
@@ -319,7 +319,7 @@ float CharacterMotor::Step(MotorState& state, const Vec3& wish, float dt, const 
   bool grounded = false;
   Impl::Hit ground;
   if (state.grounded) {
-    const btScalar reach = m.s.stepHeight + m.s.skin;
+    const btScalar reach = m.s.step_height + m.s.skin;
     const Impl::Hit below = m.Sweep(position, position - kUp * reach);
     if (m.Supports(below)) {
       const btScalar gap = m.s.skin / std::max(below.normal.y(), kMinGapCos);
@@ -352,10 +352,10 @@ float CharacterMotor::Step(MotorState& state, const Vec3& wish, float dt, const 
   state.centre = FromBt(position);
   state.grounded = grounded;
   state.velocity = Vec3(horizontal.x(), grounded ? 0.0f : vertical, horizontal.z());
-  state.groundNormal = grounded ? FromBt(ground.normal) : Vec3(0.0f, 1.0f, 0.0f);
+  state.ground_normal = grounded ? FromBt(ground.normal) : Vec3(0.0f, 1.0f, 0.0f);
   state.ground = grounded ? ObjectOf(ground.object) : nullptr;
   if (grounded) m.Remember(ground);
-  else m.groundId = 0;
+  else m.ground_id = 0;
   return turn;
 }
 

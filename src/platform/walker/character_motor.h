@@ -4,9 +4,9 @@
 //   1. rides the ground it stood on: a moving body under the feet carries it (position and turn
 //      about the vertical), so it stands still on a moving deck;
 //   2. pushes itself out of anything that moved into it;
-//   3. walks: sweeps along the ground, sliding along walls; a ledge up to stepHeight is walked
-//      up, anything higher blocks; slopes up to maxSlope are walked, steeper ones are walls;
-//   4. keeps to the ground going down slopes and stairs (a snap down of up to stepHeight), or
+//   3. walks: sweeps along the ground, sliding along walls; a ledge up to step_height is walked
+//      up, anything higher blocks; slopes up to max_slope are walked, steeper ones are walls;
+//   4. keeps to the ground going down slopes and stairs (a snap down of up to step_height), or
 //      falls under gravity when there is none, sliding down what is too steep to stand on.
 // It keeps a small gap (skin) from every surface, so sweeps start clear of contact. Triggers,
 // and bodies that take no contact response (the walker's own), are passed through.
@@ -26,12 +26,12 @@ class SceneObject;
 struct MotorSettings {
   float radius = 0.3f;             // m, of the capsule
   float height = 1.8f;             // m, end to end, caps included
-  float stepHeight = 0.45f;        // m, highest ledge walked up; also how far it keeps to falling ground
-  float maxSlope = 45.0f;          // degrees, steepest ground it stands on
+  float step_height = 0.45f;        // m, highest ledge walked up; also how far it keeps to falling ground
+  float max_slope = 45.0f;          // degrees, steepest ground it stands on
   float skin = 0.02f;              // m, gap kept from surfaces
-  float groundAcceleration = 30.0f;  // m/s², towards the wished velocity on the ground
-  float airAcceleration = 6.0f;    // m/s², in the air
-  float maxFallSpeed = 40.0f;      // m/s
+  float ground_acceleration = 30.0f;  // m/s², towards the wished velocity on the ground
+  float air_acceleration = 6.0f;    // m/s², in the air
+  float max_fall_speed = 40.0f;      // m/s
 };
 
 // What the motor keeps between steps; the owner may read it and reset it.
@@ -39,7 +39,7 @@ struct MotorState {
   Vec3 centre{0.0f};         // of the capsule, world
   Vec3 velocity{0.0f};       // m/s
   bool grounded = false;
-  Vec3 groundNormal{0.0f, 1.0f, 0.0f};
+  Vec3 ground_normal{0.0f, 1.0f, 0.0f};
   Ref<SceneObject> ground;   // the object it stands on, if any
 };
 

@@ -99,11 +99,11 @@ MotorSettings FirstPersonWalker::Settings() const {
     s.radius = capsule_->Radius() * std::max(scale.x, scale.z);
     s.height = capsule_->Height() * scale.y;
   }
-  s.stepHeight = step_height_;
-  s.maxSlope = max_slope_;
+  s.step_height = step_height_;
+  s.max_slope = max_slope_;
   s.skin = skin_width_;
-  s.groundAcceleration = ground_acceleration_;
-  s.airAcceleration = air_acceleration_;
+  s.ground_acceleration = ground_acceleration_;
+  s.air_acceleration = air_acceleration_;
   return s;
 }
 

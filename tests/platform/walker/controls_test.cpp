@@ -20,7 +20,7 @@ class ControlsWorld : public WalkerWorld {
   ControlsWorld() {
     Floor();
     Walker(Vec3(0.0f));
-    auto& canvas = engine().CreateObject("Canvas");
+    auto& canvas = GetEngine().CreateObject("Canvas");
     canvas.AddComponent<UiCanvas>();
     auto& look = Rect(canvas, "Look", Vec2(1440, 540), Vec2(960, 1080));
     look.AddComponent<UiImage>().color = Color(0.0f);
@@ -31,11 +31,11 @@ class ControlsWorld : public WalkerWorld {
     auto& knob = Rect(ring, "Knob", Vec2(0, 0), Vec2(120, 120), Vec2(0.5f));
     knob.AddComponent<UiImage>().raycastTarget = false;
     stick->SetKnob(&knob);
-    walker_->SetControls(stick, area);
+    walker->SetControls(stick, area);
     Steps(3);
   }
   SceneObject& Rect(SceneObject& parent, const char* name, Vec2 pos, Vec2 size, Vec2 anchor = Vec2(0.0f)) {
-    auto& o = engine().CreateObject(name, &parent);
+    auto& o = GetEngine().CreateObject(name, &parent);
     auto& r = o.AddComponent<UiRect>();
     r.anchorMin = r.anchorMax = anchor;
     r.pivot = Vec2(0.5f);
@@ -43,7 +43,7 @@ class ControlsWorld : public WalkerWorld {
     r.sizeDelta = size;
     return o;
   }
-  Input& input() { return InputOf(engine()).GetInput(); }
+  Input& GetInput() { return InputOf(GetEngine()).GetInput(); }
   // Canvas point (origin bottom left, 1920x1080) to screen pixels on the default screen.
   static Vec2 Screen(Vec2 p) { return Vec2(p.x, 1080.0f - p.y); }
 
@@ -72,12 +72,12 @@ TEST(ControlsTable, KeysAndTheLeftStickWalkRelativeToTheView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ControlsWorld f;
-    f.walker_->SetLook(c.yaw, 0.0f);
-    if (c.key != Key::Unknown) f.input().PushKey(c.key, true);
+    f.walker->SetLook(c.yaw, 0.0f);
+    if (c.key != Key::Unknown) f.GetInput().PushKey(c.key, true);
     if (c.key == Key::Unknown) {
-      f.input().PushGamepadCount(1);
-      f.input().PushGamepadAxis(GamepadAxis::LeftX, c.left_x);
-      f.input().PushGamepadAxis(GamepadAxis::LeftY, c.left_y);
+      f.GetInput().PushGamepadCount(1);
+      f.GetInput().PushGamepadAxis(GamepadAxis::LeftX, c.left_x);
+      f.GetInput().PushGamepadAxis(GamepadAxis::LeftY, c.left_y);
     }
     f.Seconds(1.0);
     const Vec3 moved = f.Feet();
@@ -88,14 +88,14 @@ TEST(ControlsTable, KeysAndTheLeftStickWalkRelativeToTheView) {
 
 TEST_F(Controls, TheJoystickWalksWhileHeldAndStopsOnRelease) {
   // Pushed up and a little right of its centre: forward, drifting right.
-  input().PushPointerDown(1, Screen(Vec2(300, 300)));
-  input().PushPointerMove(1, Screen(Vec2(330, 500)));
+  GetInput().PushPointerDown(1, Screen(Vec2(300, 300)));
+  GetInput().PushPointerMove(1, Screen(Vec2(330, 500)));
   Steps(1);
   EXPECT_TRUE(stick->Held());
   Seconds(1.0);
   EXPECT_GT(Feet().z, 3.0f);
   EXPECT_GT(Feet().x, 0.2f);
-  input().PushPointerUp(1, Screen(Vec2(330, 500)));
+  GetInput().PushPointerUp(1, Screen(Vec2(330, 500)));
   Seconds(0.5);
   const Vec3 stopped = Feet();
   Seconds(0.5);
@@ -104,43 +104,43 @@ TEST_F(Controls, TheJoystickWalksWhileHeldAndStopsOnRelease) {
 
 TEST_F(Controls, ADragOnTheLookAreaTurnsAndPitchesTheView) {
   auto* head = WalkerObject().FindChild("Head");
-  input().PushPointerDown(2, Screen(Vec2(1400, 500)));
+  GetInput().PushPointerDown(2, Screen(Vec2(1400, 500)));
   harness.Frames(1);
   // 100 canvas pixels right and 60 up at 0.15 degrees a pixel.
-  input().PushPointerMove(2, Screen(Vec2(1500, 560)));
+  GetInput().PushPointerMove(2, Screen(Vec2(1500, 560)));
   harness.Frames(1);
-  EXPECT_NEAR(walker_->Yaw(), 15.0f, 1e-3f);
-  EXPECT_NEAR(walker_->Pitch(), 9.0f, 1e-3f);
+  EXPECT_NEAR(walker->Yaw(), 15.0f, 1e-3f);
+  EXPECT_NEAR(walker->Pitch(), 9.0f, 1e-3f);
   EXPECT_GT(glm::dot(head->Forward(), Vec3(0, 1, 0)), 0.15f);  // the head looks up
   EXPECT_GT(WalkerObject().Forward().x, 0.25f);                 // the body turned right
   // Pitch stops at its limit.
-  input().PushPointerMove(2, Screen(Vec2(1500, 1060)));
+  GetInput().PushPointerMove(2, Screen(Vec2(1500, 1060)));
   harness.Frames(1);
-  EXPECT_NEAR(walker_->Pitch(), 80.0f, 1e-3f);
-  input().PushPointerUp(2, Screen(Vec2(1500, 1060)));
+  EXPECT_NEAR(walker->Pitch(), 80.0f, 1e-3f);
+  GetInput().PushPointerUp(2, Screen(Vec2(1500, 1060)));
   harness.Frames(1);
   EXPECT_FALSE(area->Held());
 }
 
 TEST_F(Controls, TheRightStickTurnsTheView) {
-  input().PushGamepadCount(1);
-  input().PushGamepadAxis(GamepadAxis::RightX, 1.0f);
+  GetInput().PushGamepadCount(1);
+  GetInput().PushGamepadAxis(GamepadAxis::RightX, 1.0f);
   Seconds(0.5);
-  EXPECT_NEAR(walker_->Yaw(), 70.0f, 2.5f);
-  input().PushGamepadAxis(GamepadAxis::RightX, 0.0f);
-  input().PushGamepadAxis(GamepadAxis::RightY, -1.0f);  // pushed up
+  EXPECT_NEAR(walker->Yaw(), 70.0f, 2.5f);
+  GetInput().PushGamepadAxis(GamepadAxis::RightX, 0.0f);
+  GetInput().PushGamepadAxis(GamepadAxis::RightY, -1.0f);  // pushed up
   Seconds(0.25);
-  EXPECT_NEAR(walker_->Pitch(), 35.0f, 2.5f);
+  EXPECT_NEAR(walker->Pitch(), 35.0f, 2.5f);
 }
 
 TEST_F(Controls, NothingMovesTheWalkerWhileTimeStandsStill) {
-  engine().Time().SetTimeScale(0.0f);
-  input().PushKey(Key::W, true);
-  input().PushPointerDown(2, Screen(Vec2(1400, 500)));
+  GetEngine().Time().SetTimeScale(0.0f);
+  GetInput().PushKey(Key::W, true);
+  GetInput().PushPointerDown(2, Screen(Vec2(1400, 500)));
   harness.Frames(1);
-  input().PushPointerMove(2, Screen(Vec2(1600, 500)));
+  GetInput().PushPointerMove(2, Screen(Vec2(1600, 500)));
   Seconds(1.0);
-  EXPECT_EQ(walker_->Yaw(), 0.0f);
+  EXPECT_EQ(walker->Yaw(), 0.0f);
   EXPECT_EQ(Feet(), Vec3(0.0f, Feet().y, 0.0f));
   EXPECT_NEAR(Feet().z, 0.0f, 1e-6f);
 }

@@ -184,14 +184,14 @@ TEST(MotionOnRamps, WalksUpAGentleSlopeButNotASteepOne) {
 TEST_F(Motion, ABodyInTheWayIsNeitherEnteredNorPushed) {
   Floor();
   // A parked truck: a heavy dynamic body of two boxes.
-  auto& truck = engine().CreateObject("Truck");
+  auto& truck = GetEngine().CreateObject("Truck");
   truck.SetWorldPosition(Vec3(0.0f, 0.0f, 5.0f));
   truck.AddComponent<RigidBody>().SetMass(8000.0f);
-  auto& chassis = engine().CreateObject("Chassis", &truck);
+  auto& chassis = GetEngine().CreateObject("Chassis", &truck);
   chassis.SetLocalPosition(Vec3(0.0f, 1.2f, 0.0f));
   chassis.AddComponent<BoxCollider>().SetSize(Vec3(2.5f, 1.6f, 8.0f));
   // And a light crate beside it.
-  auto& crate = engine().CreateObject("Crate");
+  auto& crate = GetEngine().CreateObject("Crate");
   crate.SetWorldPosition(Vec3(4.0f, 0.5f, 5.0f));
   crate.AddComponent<RigidBody>().SetMass(5.0f);
   crate.AddComponent<BoxCollider>().SetSize(Vec3(1.0f));
@@ -225,7 +225,7 @@ class Carrier : public Component {
 
 TEST_F(Motion, RidesAMovingTurningDeckWithoutJitter) {
   Floor();
-  auto& deck = engine().CreateObject("Deck");
+  auto& deck = GetEngine().CreateObject("Deck");
   deck.SetWorldPosition(Vec3(0.0f, 0.5f, 0.0f));
   deck.AddComponent<RigidBody>().SetKinematic(true);
   deck.AddComponent<BoxCollider>().SetSize(Vec3(8.0f, 0.4f, 8.0f));  // top at 0.7
@@ -277,7 +277,7 @@ TEST_F(Motion, MovesEveryFrameBetweenPhysicsSteps) {
   Floor();
   Walker(Vec3(0.0f));
   Walk(Vec3(0.0f, 0.0f, 1.0f), 0.5);
-  walker_->SetMoveOverride(Vec3(0.0f, 0.0f, 1.0f));
+  walker->SetMoveOverride(Vec3(0.0f, 0.0f, 1.0f));
   std::vector<float> steps;
   float last = Feet().z;
   for (int i = 0; i < 30; ++i) {
@@ -312,23 +312,23 @@ TEST_F(Motion, StandsStillWhileTimeStandsStill) {
   auto& walker = Walker(Vec3(0.0f));
   walker.SetMoveOverride(Vec3(0.0f, 0.0f, 1.0f));
   Seconds(0.5);
-  engine().Time().SetTimeScale(0.0f);
+  GetEngine().Time().SetTimeScale(0.0f);
   const Vec3 at = Feet();
   Seconds(1.0);
   EXPECT_EQ(Feet(), at);
-  engine().Time().SetTimeScale(1.0f);
+  GetEngine().Time().SetTimeScale(1.0f);
   Seconds(0.5);
   EXPECT_GT(Feet().z, at.z + 1.5f);
 }
 
 TEST_F(Motion, AWalkerWithoutItsBodyOrCapsuleSaysSoAndStandsStill) {
   Floor();
-  auto& o = engine().CreateObject("Loose");
+  auto& o = GetEngine().CreateObject("Loose");
   auto& walker = o.AddComponent<FirstPersonWalker>();
   walker.SetMoveOverride(Vec3(0.0f, 0.0f, 1.0f));
   Seconds(0.5);
   EXPECT_EQ(o.WorldPosition(), Vec3(0.0f));
-  EXPECT_TRUE(engine().Log().Contains(
+  EXPECT_TRUE(GetEngine().Log().Contains(
       "error: /Loose: FirstPersonWalker needs a kinematic RigidBody and an upright (Y) CapsuleCollider on the same "
       "object; it stands still"));
 }

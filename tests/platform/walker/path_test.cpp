@@ -14,7 +14,7 @@ using namespace platform;
 
 class Paths : public ::testing::Test, public WalkerWorld {
  protected:
-  Paths() { InstallNavigation(engine()); }
+  Paths() { InstallNavigation(GetEngine()); }
   // A wall both the physics and the navigation mesh know.
   void Wall(Vec3 centre, Vec3 size) {
     StaticBox("Wall", centre, size).AddComponent<NavWalkable>().SetBox(size);
@@ -26,7 +26,7 @@ TEST_F(Paths, AWalkerFollowsAPlannedRouteRoundAWall) {
   Wall(Vec3(0.0f, 1.0f, 5.0f), Vec3(12.0f, 2.0f, 0.5f));
   auto& walker = Walker(Vec3(0.0f));
   const Vec3 goal(0.0f, 0.0f, 10.0f);
-  const auto path = PlanWalk(engine(), Feet(), goal);
+  const auto path = PlanWalk(GetEngine(), Feet(), goal);
   ASSERT_GE(path.size(), 3u) << "the route bends round the wall";
   auto& follower = WalkerObject().AddComponent<WalkerPathFollower>();
   follower.SetPath(path);
@@ -46,7 +46,7 @@ TEST_F(Paths, AWalkerFollowsAPlannedRouteRoundAWall) {
 TEST_F(Paths, NoMeshNoRoute) {
   Floor();
   Walker(Vec3(0.0f));
-  EXPECT_TRUE(PlanWalk(engine(), Vec3(0.0f), Vec3(0.0f, 0.0f, 10.0f)).empty());
+  EXPECT_TRUE(PlanWalk(GetEngine(), Vec3(0.0f), Vec3(0.0f, 0.0f, 10.0f)).empty());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace walker_test {
 using namespace platform;
 
 WalkerWorld::WalkerWorld() {
-  InstallWalkers(engine());
-  physics = engine().GetSystem<PhysicsWorld>();
+  InstallWalkers(GetEngine());
+  physics = GetEngine().GetSystem<PhysicsWorld>();
 }
 
 void WalkerWorld::Steps(int count) {
@@ -19,7 +19,7 @@ void WalkerWorld::Steps(int count) {
 }
 
 FirstPersonWalker& WalkerWorld::Walker(Vec3 feet, float yaw_degrees) {
-  auto& o = engine().CreateObject("Walker");
+  auto& o = GetEngine().CreateObject("Walker");
   o.SetWorldPosition(feet);
   o.SetWorldRotation(EulerDegrees(Vec3(0.0f, yaw_degrees, 0.0f)));
   auto& body = o.AddComponent<RigidBody>();
@@ -27,21 +27,21 @@ FirstPersonWalker& WalkerWorld::Walker(Vec3 feet, float yaw_degrees) {
   auto& capsule = o.AddComponent<CapsuleCollider>();
   capsule.SetSize(0.3f, 1.8f);
   capsule.SetCenter(Vec3(0.0f, 0.9f, 0.0f));
-  auto& head = engine().CreateObject("Head", &o);
+  auto& head = GetEngine().CreateObject("Head", &o);
   head.SetLocalPosition(Vec3(0.0f, 1.6f, 0.0f));
-  walker_ = &o.AddComponent<FirstPersonWalker>();
-  walker_->SetHead(&head);
-  return *walker_;
+  walker = &o.AddComponent<FirstPersonWalker>();
+  walker->SetHead(&head);
+  return *walker;
 }
 
 void WalkerWorld::Walk(Vec3 direction, double seconds) {
-  walker_->SetMoveOverride(direction);
+  walker->SetMoveOverride(direction);
   harness.Seconds(seconds);
-  walker_->ClearMoveOverride();
+  walker->ClearMoveOverride();
 }
 
 SceneObject& WalkerWorld::StaticBox(const std::string& name, Vec3 centre, Vec3 size, Vec3 euler) {
-  auto& o = engine().CreateObject(name);
+  auto& o = GetEngine().CreateObject(name);
   o.SetWorldPosition(centre);
   o.SetWorldRotation(EulerDegrees(euler));
   o.AddComponent<BoxCollider>().SetSize(size);

@@ -19,16 +19,16 @@ class WalkerWorld {
  public:
   WalkerWorld();
 
-  platform::Engine& engine() { return harness.engine(); }
-  platform::PhysicsWorld& world() { return *physics; }
+  platform::Engine& GetEngine() { return harness.engine(); }
+  platform::PhysicsWorld& World() { return *physics; }
   // Runs frames (1/60 s) until this many more physics steps have been taken.
   void Steps(int count);
   void Seconds(double seconds) { harness.Seconds(seconds); }
 
   // The walker: feet at its origin, a 0.3 m by 1.8 m capsule, the head at 1.6 m.
   platform::FirstPersonWalker& Walker(Vec3 feet, float yaw_degrees = 0.0f);
-  platform::SceneObject& WalkerObject() { return walker_->Object(); }
-  Vec3 Feet() { return walker_->Object().WorldPosition(); }
+  platform::SceneObject& WalkerObject() { return walker->Object(); }
+  Vec3 Feet() { return walker->Object().WorldPosition(); }
   // Walks towards a world direction for a while, then stops wishing.
   void Walk(Vec3 direction, double seconds);
 
@@ -43,7 +43,7 @@ class WalkerWorld {
 
   testing_support::EngineHarness harness;
   platform::PhysicsWorld* physics = nullptr;
-  platform::FirstPersonWalker* walker_ = nullptr;
+  platform::FirstPersonWalker* walker = nullptr;
 };
 
 }  // namespace walker_test
