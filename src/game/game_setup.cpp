@@ -4,6 +4,7 @@
 
 #include "game/register_game.h"
 #include "platform/ads/ads_sdk.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation_system.h"
@@ -25,6 +26,7 @@ void RegisterAllComponents(platform::Engine& engine) {
   platform::RegisterVehicleComponents(registry);
   platform::RegisterNavComponents(registry);
   platform::RegisterWalkerComponents(registry);
+  platform::RegisterAnimationComponents(registry);
   RegisterGameComponents(registry);
 }
 
