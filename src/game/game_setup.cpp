@@ -14,6 +14,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/trigger2d.h"
 #include "platform/vehicle/vehicle_system.h"
+#include "rigs/register_rigs.h"
 
 void RegisterAllComponents(platform::Engine& engine) {
   auto& registry = engine.Registry();
@@ -24,6 +25,7 @@ void RegisterAllComponents(platform::Engine& engine) {
   platform::RegisterVehicleComponents(registry);
   platform::RegisterNavComponents(registry);
   RegisterGameComponents(registry);
+  rigs::RegisterRigPrefabs(engine);
 }
 
 void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
