@@ -8,8 +8,9 @@ The walker starts on foot with the walk HUD (tools/scenes/walk_hud.py) and Truck
 the yard, 24 m ahead, with its enter zone. On the way: a kerb, a 0.3 m step up to a loading
 dock with a ramp down its far side, a 1 m wall, and crates, a row of them as a fence (loose
 bodies, which the walker can neither enter nor shove). Getting in switches to the chase camera
-and a small driving canvas with the engine's start button. The ground and everything solid is
-also walkable ground or an obstacle for the navigation mesh, so tests can plan a walk.
+and a small driving canvas with the engine's start button; Skip turns walk mode off in the
+saved game, as in a level. The ground and everything solid is also walkable ground or an
+obstacle for the navigation mesh, so tests can plan a walk.
 """
 
 import os
@@ -40,7 +41,7 @@ def solid(name, position, size, color, texture, tiling=(1, 1), rotation=(0, 0, 0
 def crate(name, position, size=1.0):
     s = (size, size, size)
     return obj(name, {"type": "RigidBody", "mass": 40}, box_collider(s), mesh("Box", s, CRATE, texture="wood"),
-               position=position)
+               {"type": "NavObstacle", "shape": "Box", "size": list(s)}, position=position)
 
 
 def yard():
@@ -85,6 +86,11 @@ def drive_canvas():
 def scene():
     catalogue = rigs_catalogue()
     return {"objects": [
+        # The run's singletons, as the loading scene brings them: the game state (Skip turns
+        # walk mode off in the saved game) and the click.
+        obj("GameManager", {"type": "GameManager"}),
+        obj("SoundManager", {"type": "SoundManager", "buttonClick": "Click"},
+            {"type": "AudioSource", "spatial": False, "playOnAwake": False}),
         obj("Sky", {"type": "RenderSettings", "sky": "Cube", "skyCube": "Clouds", "fogStart": 150, "fogEnd": 400}),
         obj("Sun", {"type": "DirectionalLight", "intensity": 1.1, "shadows": "Soft", "shadowDistance": 60},
             rotation=(50, -35, 0)),
