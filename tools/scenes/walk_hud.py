@@ -63,12 +63,12 @@ def _joystick():
 
 
 def _move_text():
-    """The hint over the joystick, until it is first touched."""
-    return obj("MoveText", ui(anchor=(0, 0), pivot=(0, 0), pos=(60, 490), size=(820, 150)),
+    """The hint at the top left, until the joystick is first touched: clear of the way ahead."""
+    return obj("MoveText", ui(anchor=(0, 1), pivot=(0, 1), pos=(60, -60), size=(820, 150)),
                image(PANEL, raycast=False), children=[
         label("Walk to your truck", 50, AMBER, name="Title", align="Left",
               rect=ui(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), pos=(0, -14), size=(-60, 64))),
-        label("Drag the stick to walk, drag on the right to look", 30, WHITE, name="Detail", align="Left",
+        label("Stick or WASD to walk, drag on the right to look", 30, WHITE, name="Detail", align="Left",
               rect=ui(anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0), pos=(0, 20), size=(-60, 44))),
     ])
 
