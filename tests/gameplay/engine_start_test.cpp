@@ -65,9 +65,13 @@ INSTANTIATE_TEST_SUITE_P(Rigs, EngineStart,
 
 TEST_P(EngineStart, RunsItsStepsInOrder) {
   const StartCase& c = GetParam();
-  Open({.mode = LevelMode::Hill, .level = 2, .truck = c.truck, .trailer = c.trailer});
+  // Started on foot and got in with the chase camera still hidden: it has no target until
+  // engine start gives it one.
+  Open({.mode = LevelMode::Hill, .level = 2, .truck = c.truck, .trailer = c.trailer, .walk = 1});
+  At("/Level/DriveCanvas").SetActive(true);
   Frames(1);
   GamePlay& truck = *GamePlay::Instance();
+  ASSERT_EQ(truck.DriveCamera->Target(), nullptr);
   const std::string root = "/Level/Trucks/Truck" + std::to_string(c.truck);
   Probe(root + "/All Audio Sources", truck);
   Probe("/Level/DriveCanvas/PlayPanel", truck);
