@@ -81,16 +81,16 @@ WheelSet TruckWheels(const json& truck, const std::string& root, RigVariant vari
   return set;
 }
 
-// The glow of the lamps, shown while the engine runs.
+// The glow of the lamps, shown while the engine runs: a halo over each lens.
 json TruckLights(const TruckPlaces& places) {
-  const json warm = json::array({1.0f, 0.97f, 0.85f, 1.0f}), red = json::array({0.9f, 0.1f, 0.08f, 1.0f});
+  const json warm = json::array({1.0f, 0.96f, 0.82f, 0.55f}), red = json::array({1.0f, 0.15f, 0.1f, 0.6f});
   json lamps = json::array();
   for (int i = 0; i < 2; ++i) {
     const std::string side = i == 0 ? "Left" : "Right";
-    lamps.push_back(Obj("Headlamp" + side, places.headlamp[i] + Vec3(0.0f, 0.0f, 0.015f),
-                        json::array({Glow("Box", Vec3(0.32f, 0.18f, 0.05f), warm, json::array({1.0f, 0.95f, 0.75f, 1.0f}))})));
-    lamps.push_back(Obj("TailLamp" + side, places.tail_lamp[i] - Vec3(0.0f, 0.0f, 0.015f),
-                        json::array({Glow("Box", Vec3(0.28f, 0.14f, 0.05f), red, json::array({0.9f, 0.05f, 0.03f, 1.0f}))})));
+    lamps.push_back(Obj("Headlamp" + side, places.headlamp[i] + Vec3(0.0f, 0.0f, 0.05f),
+                        json::array({Glow("Box", Vec3(0.62f, 0.42f, 0.02f), warm, json::array({1.0f, 0.95f, 0.75f, 1.0f}))})));
+    lamps.push_back(Obj("TailLamp" + side, places.tail_lamp[i] - Vec3(0.0f, 0.0f, 0.05f),
+                        json::array({Glow("Box", Vec3(0.5f, 0.32f, 0.02f), red, json::array({0.9f, 0.05f, 0.03f, 1.0f}))})));
   }
   return Inactive(Obj("Lights", Vec3(0.0f), json::array(), lamps));
 }
@@ -247,11 +247,12 @@ json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
     indicators.push_back(Inactive(Obj(lamp, TruckIndicatorPlace(truck, at_front, side), json::array({IndicatorGlow()}))));
   children.push_back(Obj("Indicators", Vec3(0.0f), json::array(), indicators));
   children.push_back(TruckHeadlights(places));
-  // In the cab, just ahead of the glass, looking down the road.
-  children.push_back(CameraObject("DriverCamera", Vec3(places.driver_eye.x, places.driver_eye.y, places.driver_eye.z),
-                                  Vec3(6.0f, 0.0f, 0.0f), 65.0f));
-  children.push_back(CameraObject("TopCamera", Vec3(0.0f, places.cab_top + 11.0f, -length * 0.5f - 9.0f),
-                                  Vec3(50.0f, 0.0f, 0.0f), 60.0f));
+  // At the driver's eyes, looking down the road.
+  children.push_back(CameraObject("DriverCamera", places.driver_eye, Vec3(4.0f, 0.0f, 0.0f), 65.0f));
+  // High behind the truck, looking down on its middle.
+  const Vec3 top(0.0f, places.cab_top + 8.0f, -length * 0.5f - 5.0f);
+  const float down = glm::degrees(std::atan2(top.y - 1.0f, -top.z));
+  children.push_back(CameraObject("TopCamera", top, Vec3(down, 0.0f, 0.0f), 60.0f));
   // The level hides this group until the engine starts and routes its sources to its mixer.
   json engine_sound{{"type", "AudioSource"}, {"clip", "EngineLoop"}, {"loop", true},      {"playOnAwake", false},
                     {"volume", 0.8f},        {"spatial", true},        {"minDistance", 10.0f}, {"maxDistance", 250.0f}};

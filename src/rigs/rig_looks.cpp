@@ -315,9 +315,10 @@ TruckPlaces TruckPlacesOf(const json& truck) {
     places.headlamp[i] = HeadlampAt(f, cab, look.style, side);
     places.tail_lamp[i] = TailLampAt(f, side);
   }
-  // The driver sits on the left, eyes a little below the top of the windscreen.
-  const float height = cab.top - cab.bottom, length = cab.front - cab.back;
-  places.driver_eye = Vec3(-f.width * 0.22f, cab.bottom + height * 0.7f, cab.front - length * 0.35f);
+  // The driver sits on the left, eyes a little below the top of the windscreen; the eye is
+  // just ahead of the glass, which is opaque from inside.
+  const float height = cab.top - cab.bottom;
+  places.driver_eye = Vec3(-f.width * 0.22f, cab.bottom + height * 0.7f, cab.front + 0.1f);
   places.cab_top = cab.top;
   places.cab_back = cab.back;
   return places;
