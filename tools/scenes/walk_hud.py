@@ -18,6 +18,7 @@ from scene_kit import action, box_collider, button, canvas, image, label, obj, r
 
 CANVAS = "/FPCanvas"
 CHARACTER = "/FirstPersonCharacter"
+FP_CAMERA = CHARACTER + "/FPCamera"  # the walker's camera, for LevelManager's FPCamera
 DRIVE_CANVAS = "/DriveCanvas"
 DRIVE_CAMERA = "/Cameras/DriveMainCamera"
 
@@ -152,7 +153,7 @@ def first_person_character(position=(0, 0, 0), rotation=(0, 0, 0), active=False,
     return obj("FirstPersonCharacter",
                {"type": "RigidBody", "isKinematic": True},
                {"type": "CapsuleCollider", "radius": RADIUS, "height": HEIGHT, "center": [0, HEIGHT / 2, 0]},
-               {"type": "FirstPersonWalker", "head": CHARACTER + "/FPCamera", "moveJoystick": CANVAS + "/WalkJoystick",
+               {"type": "FirstPersonWalker", "head": FP_CAMERA, "moveJoystick": CANVAS + "/WalkJoystick",
                 "lookArea": CANVAS + "/LookArea"},
                {"type": "FirstPerson", "DriveCanvas": drive_canvas, "FPCanvas": CANVAS,
                 "SkipFPPanel": CANVAS + "/SkipFPPanel", "FpSkipButton": CANVAS + "/FpSkipButton",
