@@ -64,8 +64,9 @@ def _joystick():
 
 
 def _move_text():
-    """The hint at the top left, until the joystick is first touched: clear of the way ahead."""
-    return obj("MoveText", ui(anchor=(0, 1), pivot=(0, 1), pos=(60, -60), size=(820, 150)),
+    """The hint at the top left, until the joystick is first touched: clear of the way ahead, and
+    below a banner along the top."""
+    return obj("MoveText", ui(anchor=(0, 1), pivot=(0, 1), pos=(60, -185), size=(820, 150)),
                image(PANEL, raycast=False), children=[
         label("Walk to your truck", 50, AMBER, name="Title", align="Left",
               rect=ui(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), pos=(0, -14), size=(-60, 64))),
