@@ -66,7 +66,6 @@ struct WheelSet {
 };
 
 WheelSet TruckWheels(const json& truck, const std::string& root, RigVariant variant) {
-  const std::string name = NameOf(truck);
   const float radius = Num(truck, "wheelRadius"), track = Num(truck, "width") * 0.5f - 0.3f;
   const bool twin = TruckHasTwinWheels(truck);
   const auto& axles = truck.at("axles");
