@@ -8,7 +8,6 @@ materials, skies and terrain layers that the level looks swap.
     tools/scenes/night_look_book.py --check    exits 1 if the committed scene differs from what this makes
 """
 
-import argparse
 import math
 import os
 import sys
@@ -16,9 +15,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from looks import GREEN_TEXTURES, gate_animator, headlights, looks_root, rain, splash, stones, street_lamp, terrain_layers  # noqa: E402
-from scene_kit import look_rotation, mesh, obj, rgba, write_or_check  # noqa: E402
+from scene_kit import CONTENT, look_rotation, main, mesh, obj, rgba  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "NightLookBook.json")
+OUT = os.path.join(CONTENT, "scenes", "NightLookBook.json")
 
 # The terrain: a valley 160 m wide and long, the road along its floor at world x = 0.
 SIZE, HEIGHT, GRID, WEIGHT_GRID = 160.0, 24.0, 33, 33
@@ -117,13 +116,5 @@ def scene():
     ]}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the committed scene instead of writing")
-    parser.add_argument("--out", default=OUT, help="scene file (default: content/scenes/NightLookBook.json)")
-    args = parser.parse_args()
-    return write_or_check(scene(), os.path.normpath(args.out), args.check)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(scene, OUT, __doc__.splitlines()[0]))
