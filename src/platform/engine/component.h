@@ -7,9 +7,14 @@
 //   OnDisable   each time it stops being active and enabled
 //   OnDestroy   at the end of the frame in which it or its object was destroyed
 // Inactive objects run no hooks. Components with a lower ExecutionOrder run first.
+//
+// The engine calls Start, Update, FixedUpdate and LateUpdate only on types that override them
+// (HooksOf below), so an override must not call these base versions.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/events.h"
 #include "platform/engine/ref.h"
@@ -18,11 +23,35 @@
 namespace platform {
 
 class Engine;
+class ComponentRegistry;
 class SceneObject;
 class PreferenceStore;
 class TimeState;
 namespace detail {
 class SceneReader;
+}
+
+// The per-frame hooks a type overrides. A hook the type cannot be seen to inherit unchanged
+// (a private override, an overload) counts as overridden.
+enum HookMask : std::uint8_t {
+  kHookStart = 1,
+  kHookUpdate = 2,
+  kHookFixedUpdate = 4,
+  kHookLateUpdate = 8,
+  kAllHooks = 15,
+};
+
+class Component;
+
+template <class T>
+constexpr std::uint8_t HooksOf() {
+  using Plain = void (Component::*)();
+  std::uint8_t hooks = kAllHooks;
+  if constexpr (requires { requires std::is_same_v<decltype(&T::Start), Plain>; }) hooks &= ~kHookStart;
+  if constexpr (requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) hooks &= ~kHookUpdate;
+  if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; }) hooks &= ~kHookFixedUpdate;
+  if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; }) hooks &= ~kHookLateUpdate;
+  return hooks;
 }
 
 class Component {
@@ -87,11 +116,14 @@ class Component {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class ComponentRegistry;
   friend class detail::SceneReader;
 
   SceneObject* object_ = nullptr;
   std::uint64_t serial_ = 0;
   int order_ = 0;  // ExecutionOrder(), cached when the engine registers it
+  std::uint8_t hooks_ = kAllHooks;  // HooksOf<T>(), set where the type is known
+  std::uint8_t listed_ = 0;  // the engine's hook lists that hold it
   LifeToken life_;
   bool enabled_ = true;
   bool awoken_ = false;

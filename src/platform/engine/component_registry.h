@@ -95,7 +95,11 @@ class ComponentRegistry {
   ComponentType& Register(std::string name) {
     static_assert(std::is_base_of_v<Component, C>);
     auto type = std::make_unique<ComponentType>(name, std::type_index(typeid(C)),
-                                                [] { return std::unique_ptr<Component>(std::make_unique<C>()); });
+                                                [] {
+                                                  auto component = std::make_unique<C>();
+                                                  component->hooks_ = HooksOf<C>();
+                                                  return std::unique_ptr<Component>(std::move(component));
+                                                });
     return Add(std::move(type));
   }
 

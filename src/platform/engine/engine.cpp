@@ -36,6 +36,7 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
   for (auto& root : roots_) MarkDestroyed(*root);
   FreeDestroyed();
+  for (auto& queries : type_queries_) queries.clear();
   roots_.clear();
   delayed_.clear();
   systems_.clear();
@@ -85,13 +86,14 @@ void Engine::ComponentAttached(Component& c) {
   c.serial_ = next_serial_++;
   c.order_ = c.ExecutionOrder();
   components_.push_back(&c);
-  components_dirty_ = true;
+  TypeQueriesTouched(c);
   SceneObject& object = c.Object();
   if (!object.active_in_hierarchy_ || object.destroy_pending_) return;
   c.awoken_ = true;
   c.Awake();
   if (c.enabled_ && !c.live_ && !c.destroy_pending_ && object.active_in_hierarchy_) {
     c.live_ = true;
+    Enlist(c);
     c.OnEnable();
   }
 }
@@ -100,17 +102,21 @@ void Engine::RunActivation(const std::vector<SceneObject*>& became_active,
                            const std::vector<SceneObject*>& became_inactive) {
   for (SceneObject* object : became_inactive) {
     for (auto& c : object->components_) {
+      TypeQueriesTouched(*c);
       routines_.StopAll(*c);
       if (c->live_) {
         c->live_ = false;
+        hook_lists_stale_ = true;
         c->OnDisable();
       }
     }
   }
   std::vector<Component*> waking;
   for (SceneObject* object : became_active)
-    for (auto& c : object->components_)
+    for (auto& c : object->components_) {
+      TypeQueriesTouched(*c);
       if (!c->destroy_pending_) waking.push_back(c.get());
+    }
   std::stable_sort(waking.begin(), waking.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
   for (Component* c : waking) {
     // Earlier hooks of this batch may have deactivated or destroyed it.
@@ -121,6 +127,7 @@ void Engine::RunActivation(const std::vector<SceneObject*>& became_active,
     }
     if (c->enabled_ && !c->live_ && !c->destroy_pending_ && c->object_->active_in_hierarchy_) {
       c->live_ = true;
+      Enlist(*c);
       c->OnEnable();
     }
   }
@@ -137,7 +144,7 @@ void Engine::AdoptRoots(std::vector<std::unique_ptr<SceneObject>> roots, const s
       components_.push_back(c.get());
     }
   }
-  components_dirty_ = true;
+  TypeQueriesTouchedAll();
   for (auto& root : roots) roots_.push_back(std::move(root));
   active_scene_ = scene_name;
   std::vector<SceneObject*> active;
@@ -158,14 +165,19 @@ void Engine::MarkDestroyed(SceneObject& object) {
   MarkSubtree(object, subtree);
   for (SceneObject* o : subtree) {
     o->destroy_pending_ = true;
-    for (auto& c : o->components_) c->destroy_pending_ = true;
+    for (auto& c : o->components_) {
+      c->destroy_pending_ = true;
+      TypeQueriesTouched(*c);
+    }
   }
   destroy_pending_ = true;
+  hook_lists_stale_ = true;
 }
 
 void Engine::Destroy(Component& component) {
   component.destroy_pending_ = true;
   destroy_pending_ = true;
+  hook_lists_stale_ = true;
 }
 
 void Engine::KeepAcrossSceneLoads(SceneObject& object) { object.Root().keep_across_loads_ = true; }
@@ -280,31 +292,85 @@ void Engine::RunDelayedCalls() {
 
 // ---- frame loop ----------------------------------------------------------------------------
 
-void Engine::SortComponentsIfNeeded() {
-  if (!components_dirty_) return;
-  std::stable_sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
-    return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
-  });
-  components_dirty_ = false;
+bool Engine::RunsBefore(const Component* a, const Component* b) {
+  return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
+}
+
+void Engine::Enlist(Component& c) {
+  if (!(c.listed_ & kHookStart) && !c.started_) {
+    c.listed_ |= kHookStart;
+    starting_.joining.push_back(&c);
+  }
+  for (HookList* list : {&updating_, &fixed_updating_, &late_updating_})
+    if ((c.hooks_ & list->bit) && !(c.listed_ & list->bit)) {
+      c.listed_ |= list->bit;
+      list->joining.push_back(&c);
+    }
+}
+
+void Engine::Compact(HookList& list, bool drop_started) {
+  auto gone = [&](Component* c) {
+    if (c->live_ && !c->destroy_pending_ && !c->destroyed_ && !(drop_started && c->started_)) return false;
+    c->listed_ &= static_cast<std::uint8_t>(~list.bit);
+    return true;
+  };
+  std::erase_if(list.items, gone);
+  std::erase_if(list.joining, gone);
+}
+
+void Engine::CompactHookLists() {
+  Compact(starting_, true);
+  Compact(updating_, false);
+  Compact(fixed_updating_, false);
+  Compact(late_updating_, false);
+  hook_lists_stale_ = false;
+}
+
+// Runs as if every component had stood in one sorted list from the start of the pass: one that
+// joins during the pass (activated by an earlier hook) still takes its turn when it comes later
+// in the order and existed when the pass began.
+template <class Call>
+void Engine::RunHook(HookList& list, Call call) {
+  if (hook_lists_stale_) CompactHookLists();
+  if (!list.joining.empty()) {
+    const auto middle = list.items.size();
+    std::sort(list.joining.begin(), list.joining.end(), RunsBefore);
+    list.items.insert(list.items.end(), list.joining.begin(), list.joining.end());
+    list.joining.clear();
+    std::inplace_merge(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(middle), list.items.end(), RunsBefore);
+  }
+  const std::uint64_t existing = next_serial_;
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    Component* c = list.items[i];
+    call(c);
+    if (list.joining.empty()) continue;
+    std::erase_if(list.joining, [&](Component* late) {
+      if (late->serial_ >= existing || !RunsBefore(c, late)) return false;
+      const auto from = list.items.begin() + static_cast<std::ptrdiff_t>(i + 1);
+      list.items.insert(std::upper_bound(from, list.items.end(), late, RunsBefore), late);
+      return true;
+    });
+  }
 }
 
 void Engine::RunStarts() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+  if (starting_.items.empty() && starting_.joining.empty()) return;
+  RunHook(starting_, [](Component* c) {
+    // Leaves the queue now: going live again later in the pass queues it afresh.
+    c->listed_ &= static_cast<std::uint8_t>(~kHookStart);
     if (c->live_ && !c->started_ && !c->destroy_pending_) {
       c->started_ = true;
-      c->Start();
+      if (c->hooks_ & kHookStart) c->Start();
     }
-  }
+  });
+  // Those queued again while the pass ran and not taken by it wait in joining for the next.
+  starting_.items.clear();
 }
 
 void Engine::RunUpdates() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+  RunHook(updating_, [](Component* c) {
     if (c->live_ && c->started_ && !c->destroy_pending_) c->Update();
-  }
+  });
 }
 
 void Engine::RunFixedSteps() {
@@ -314,11 +380,9 @@ void Engine::RunFixedSteps() {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforePhysicsSteps(*this);
   time_.SetInFixedStep(true);
   while (fixed_accumulator_ >= step && steps < kMaxStepsPerFrame) {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
+    RunHook(fixed_updating_, [](Component* c) {
       if (c->live_ && c->started_ && !c->destroy_pending_) c->FixedUpdate();
-    }
+    });
     for (std::size_t i = 0; i < systems_.size(); ++i)
       systems_[i]->PhysicsStep(*this, static_cast<float>(MicrosToSeconds(step)));
     fixed_accumulator_ -= step;
@@ -331,18 +395,15 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunLateUpdates() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+  RunHook(late_updating_, [](Component* c) {
     if (c->live_ && c->started_ && !c->destroy_pending_) c->LateUpdate();
-  }
+  });
 }
 
 void Engine::Tick(Micros real_delta) {
   time_.Advance(real_delta);
   // Systems by index: one may be added on first use in the middle of a phase.
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(*this);
-  SortComponentsIfNeeded();
   RunStarts();
   RunUpdates();
   routines_.ResumeDue(time_);
@@ -378,6 +439,7 @@ void Engine::FreeDestroyed() {
     std::vector<Component*> dying;
     for (Component* c : components_)
       if (c->destroy_pending_ && !c->destroyed_) dying.push_back(c);
+    std::stable_sort(dying.begin(), dying.end(), RunsBefore);
     for (Component* c : dying) {
       if (c->live_) {
         c->live_ = false;
@@ -388,8 +450,10 @@ void Engine::FreeDestroyed() {
       CancelInvokes(*c);
       c->destroyed_ = true;
       c->life_.Expire();
+      TypeQueriesTouched(*c);
     }
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    if (!dying.empty()) CompactHookLists();
 
     // Free objects (with their subtrees) and components whose destruction is due.
     std::vector<std::unique_ptr<SceneObject>> freed;
@@ -423,6 +487,24 @@ void Engine::FreeDestroyed() {
     freed.clear();
     freed_components.clear();
   }
+}
+
+// ---- searches by type ----------------------------------------------------------------------
+
+void Engine::TypeQueriesTouched(const Component& component) {
+  for (auto& queries : type_queries_)
+    for (auto& [type, query] : queries)
+      if (!query->stale && query->Matches(component)) query->stale = true;
+}
+
+void Engine::TypeQueriesTouched(const SceneObject& subtree) {
+  for (auto& c : subtree.components_) TypeQueriesTouched(*c);
+  for (auto& child : subtree.children_) TypeQueriesTouched(*child);
+}
+
+void Engine::TypeQueriesTouchedAll() {
+  for (auto& queries : type_queries_)
+    for (auto& [type, query] : queries) query->stale = true;
 }
 
 }  // namespace platform

@@ -72,18 +72,15 @@ class Engine {
   SceneObject* FindByPath(std::string_view path) const;
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  // Searches by type are remembered until an object or component that matches changes, so
+  // systems and singletons may ask every frame.
   template <class T>
   T* FindObjectOfType(bool include_inactive = false) const {
-    for (auto& root : roots_)
-      if (!root->destroy_pending_)
-        if (auto* t = root->GetComponentInChildren<T>(include_inactive)) return t;
-    return nullptr;
+    return TypeQuery<T>(include_inactive).first;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
-    std::vector<T*> out;
-    for (auto& root : roots_) root->CollectComponentsInChildren(out, include_inactive);
-    return out;
+    return TypeQuery<T>(include_inactive).all;
   }
 
   // Scenes. LoadScene replaces the loaded scene at the end of the frame; LoadSceneNow does it
@@ -122,8 +119,12 @@ class Engine {
   // The per-frame hook counts of the last frame, for benchmarks and dumps.
   std::size_t LiveComponentCount() const { return components_.size(); }
 
-  // Used by SceneObject and the scene loader.
+  // Used by SceneObject, Component and the scene loader.
   void ComponentAttached(Component& component);
+  void ComponentWentLive(Component& component) { Enlist(component); }
+  void ComponentLeftLive() { hook_lists_stale_ = true; }
+  // What searches by type remember no longer holds for the components of this subtree.
+  void TypeQueriesTouched(const SceneObject& subtree);
   void RunActivation(const std::vector<SceneObject*>& became_active, const std::vector<SceneObject*>& became_inactive);
   void AdoptRoots(std::vector<std::unique_ptr<SceneObject>> roots, const std::string& scene_name);
   std::unique_ptr<SceneObject> NewDetachedObject(std::string name);
@@ -138,7 +139,52 @@ class Engine {
     std::function<void()> fn;
   };
 
-  void SortComponentsIfNeeded();
+  // The components that take one per-frame hook, in (ExecutionOrder, creation) order. A
+  // component joins when it goes live and leaves lazily once it is not live.
+  struct HookList {
+    std::uint8_t bit = 0;
+    std::vector<Component*> items;    // sorted
+    std::vector<Component*> joining;  // not yet merged into items
+  };
+  // One pass of a hook over a list; call(c) runs the hook when due.
+  template <class Call>
+  void RunHook(HookList& list, Call call);
+  static bool RunsBefore(const Component* a, const Component* b);
+  void Enlist(Component& component);
+  void Compact(HookList& list, bool drop_started);
+  void CompactHookLists();
+
+  struct TypeQueryBase {
+    virtual ~TypeQueryBase() = default;
+    virtual bool Matches(const Component& c) const = 0;
+    bool stale = true;
+  };
+  template <class T>
+  struct TypeQueryOf final : TypeQueryBase {
+    bool Matches(const Component& c) const override { return dynamic_cast<const T*>(&c) != nullptr; }
+    std::vector<T*> all;
+    T* first = nullptr;  // the first one under a root not being destroyed
+  };
+  template <class T>
+  const TypeQueryOf<T>& TypeQuery(bool include_inactive) const {
+    auto& slot = type_queries_[include_inactive ? 1 : 0][std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<TypeQueryOf<T>>();
+    auto& query = static_cast<TypeQueryOf<T>&>(*slot);
+    if (query.stale) {
+      query.all.clear();
+      query.first = nullptr;
+      for (auto& root : roots_) {
+        const std::size_t before = query.all.size();
+        root->CollectComponentsInChildren(query.all, include_inactive);
+        if (!query.first && !root->destroy_pending_ && query.all.size() > before) query.first = query.all[before];
+      }
+      query.stale = false;
+    }
+    return query;
+  }
+  void TypeQueriesTouched(const Component& component);
+  void TypeQueriesTouchedAll();
+
   void RunStarts();
   void RunUpdates();
   void RunFixedSteps();
@@ -160,8 +206,13 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> components_;  // every component in the world, sorted lazily
-  bool components_dirty_ = false;
+  std::vector<Component*> components_;  // every component in the world, in creation order
+  HookList starting_{kHookStart, {}, {}};  // live and not yet started
+  HookList updating_{kHookUpdate, {}, {}};
+  HookList fixed_updating_{kHookFixedUpdate, {}, {}};
+  HookList late_updating_{kHookLateUpdate, {}, {}};
+  bool hook_lists_stale_ = false;  // some listed component stopped being live
+  mutable std::unordered_map<std::type_index, std::unique_ptr<TypeQueryBase>> type_queries_[2];
   std::uint64_t next_serial_ = 1;
   std::vector<DelayedCall> delayed_;
   bool destroy_pending_ = false;

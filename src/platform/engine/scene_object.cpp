@@ -109,6 +109,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
     self = engine_.DetachRoot(*this);
   }
   if (!self) return;
+  if (in_world_) engine_.TypeQueriesTouched(*this);  // its components change place in searches
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(self));

@@ -83,6 +83,7 @@ class SceneObject {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->hooks_ = HooksOf<T>();
     T& ref = *component;
     Attach(std::move(component));
     return ref;
