@@ -3,12 +3,14 @@
 // and a VehicleTrailer on our physics world, stepped through the engine: one 20 ms frame is
 // one physics step with the vehicles' updates) against bare Bullet running the same bodies —
 // compound chassis, ray-cast wheels with the same suspension, the same 6-DOF coupling — with
-// the same speed rule. Read the figures as the ratio of the pair; the target is within 1.3x.
+// the same speed rule, the wheel rays cast alike (past the own chassis, exact against boxes).
+// Both run in alternating blocks in one benchmark; x_bare is the ratio; the target is 1.3x.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +58,68 @@ float Num(const json& model, const char* key) { return model.at(key).get<float>(
 
 // ---- bare Bullet ----------------------------------------------------------------------------
 
+// The wheel rays as a careful hand would cast them: past the vehicle's own chassis, and against
+// boxes by the exact slab test rather than Bullet's iterative convex one (the ground is a box).
+class BareRaycaster final : public btVehicleRaycaster {
+ public:
+  BareRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    struct Ray final : btCollisionWorld::ClosestRayResultCallback {
+      Ray(const btVector3& f, const btVector3& t, const btCollisionObject* own) : ClosestRayResultCallback(f, t), own(own) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == own || !ClosestRayResultCallback::needsCollision(proxy)) return false;
+        if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (SlabHit(*object, fraction, normal) && fraction < m_closestHitFraction) {
+          btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+          const_cast<Ray*>(this)->addSingleResult(hit, true);
+        }
+        return false;
+      }
+      bool SlabHit(const btCollisionObject& object, btScalar& fraction, btVector3& normal) const {
+        const btVector3 half = static_cast<const btBoxShape*>(object.getCollisionShape())->getHalfExtentsWithMargin();
+        const btTransform& frame = object.getWorldTransform();
+        const btVector3 a = frame.invXform(m_rayFromWorld), d = frame.invXform(m_rayToWorld) - a;
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+          if (std::abs(d[i]) < SIMD_EPSILON) {
+            if (std::abs(a[i]) > half[i]) return false;
+            continue;
+          }
+          btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i], face = -1;
+          if (t0 > t1) std::swap(t0, t1), face = 1;
+          if (t0 > enter) enter = t0, axis = i, side = face;
+          leave = std::min(leave, t1);
+          if (enter > leave) return false;
+        }
+        if (axis < 0) return false;
+        btVector3 local(0, 0, 0);
+        local[axis] = side;
+        fraction = enter;
+        normal = frame.getBasis() * local;
+        return true;
+      }
+      const btCollisionObject* own;
+    };
+    Ray ray(from, to, &chassis_);
+    world_.rayTest(from, to, ray);
+    if (!ray.hasHit()) return nullptr;
+    result.m_hitPointInWorld = ray.m_hitPointWorld;
+    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+    result.m_distFraction = ray.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+  }
+
+ private:
+  btDynamicsWorld& world_;
+  const btRigidBody& chassis_;
+};
+
 struct BareWheel {
   Vec3 at;  // in the chassis object's frame, at full extension
   float radius;
@@ -68,7 +132,7 @@ struct BareVehicle {
   std::unique_ptr<btCompoundShape> shape;
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+  std::unique_ptr<BareRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   btRaycastVehicle::btVehicleTuning tuning;
   std::vector<BareWheel> wheels;
@@ -90,7 +154,7 @@ struct BareVehicle {
     body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, motion.get(), shape.get(), inertia));
     body->setActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(body.get());
-    raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+    raycaster = std::make_unique<BareRaycaster>(world, *body);
     vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
     vehicle->setCoordinateSystem(0, 1, 2);
     for (const BareWheel& w : wheels) {
@@ -139,68 +203,68 @@ BareVehicle BareTrailer(const json& trailer) {
   return v;
 }
 
-void BareBulletRig(benchmark::State& state) {
-  const json catalogue = Catalogue();
-  const json& truckModel = rigs::FindRigModel(catalogue, "trucks", "Truck4");
-  const json& trailerModel = rigs::FindRigModel(catalogue, "trailers", "Trailer2");
-
+// The bare rig: its own world with the ground, the truck, the trailer and the coupling.
+struct BareRig {
+  json catalogue = Catalogue();
+  const json& truck_model = rigs::FindRigModel(catalogue, "trucks", "Truck4");
+  const json& trailer_model = rigs::FindRigModel(catalogue, "trailers", "Trailer2");
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
+  btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-  world.setGravity(btVector3(0, -9.81f, 0));
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // Bullet's vehicle ray caster stands only on rigid bodies: the ground is a static one.
-  btBoxShape groundShape(btVector3(100.0f, 0.5f, 100.0f));
-  btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &groundShape));
-  ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-  world.addRigidBody(&ground);
+  btBoxShape ground_shape{btVector3(100.0f, 0.5f, 100.0f)};
+  btRigidBody ground{btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &ground_shape)};
+  BareVehicle truck = BareTruck(truck_model), trailer = BareTrailer(trailer_model);
+  std::unique_ptr<btGeneric6DofSpring2Constraint> joint;
+  float max_force = 0, trailer_rolling = 0;
 
-  // The trailer stands with its kingpin over the truck's coupling, seated.
-  BareVehicle truck = BareTruck(truckModel), trailer = BareTrailer(trailerModel);
-  const Vec3 coupling = rigs::TruckCouplingLocal(truckModel);
-  const float kingpin = Num(trailerModel, "kingpin");
-  truck.Build(world, Vec3(0.0f));
-  trailer.Build(world, Vec3(0.0f, 0.0f, coupling.z - kingpin));
-  const Vec3 anchorA = Vec3(0.0f, Num(catalogue, "jointHeight"), kingpin) - trailer.com;
-  const Vec3 anchorB = rigs::TractorConnectedAnchor(catalogue, truckModel) - truck.com;
-  btGeneric6DofSpring2Constraint joint(*trailer.body, *truck.body,
-                                       btTransform(btQuaternion::getIdentity(), btVector3(anchorA.x, anchorA.y, anchorA.z)),
-                                       btTransform(btQuaternion::getIdentity(), btVector3(anchorB.x, anchorB.y, anchorB.z)), RO_XZY);
-  const float deg = SIMD_PI / 180.0f;
-  joint.setLinearLowerLimit(btVector3(0, 0, 0));
-  joint.setLinearUpperLimit(btVector3(0, 0, 0));
-  joint.setAngularLowerLimit(btVector3(-12 * deg, -85 * deg, -6 * deg));
-  joint.setAngularUpperLimit(btVector3(12 * deg, 85 * deg, 6 * deg));
-  world.addConstraint(&joint, true);
-
-  const float maxTorque = Num(truckModel, "maxTorque"), radius = Num(truckModel, "wheelRadius");
-  const float maxForce = maxTorque * 6.0f * 3.0f / radius / 4.0f;  // about first gear, per driven wheel
-  const float trailerRolling = 0.01f * trailer.mass * 9.81f / 4.0f * kStepSeconds;
-  auto step = [&] {
+  BareRig() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world.addRigidBody(&ground);
+    // The trailer stands with its kingpin over the truck's coupling, seated.
+    const Vec3 coupling = rigs::TruckCouplingLocal(truck_model);
+    const float kingpin = Num(trailer_model, "kingpin");
+    truck.Build(world, Vec3(0.0f));
+    trailer.Build(world, Vec3(0.0f, 0.0f, coupling.z - kingpin));
+    const Vec3 anchor_a = Vec3(0.0f, Num(catalogue, "jointHeight"), kingpin) - trailer.com;
+    const Vec3 anchor_b = rigs::TractorConnectedAnchor(catalogue, truck_model) - truck.com;
+    joint = std::make_unique<btGeneric6DofSpring2Constraint>(
+        *trailer.body, *truck.body, btTransform(btQuaternion::getIdentity(), btVector3(anchor_a.x, anchor_a.y, anchor_a.z)),
+        btTransform(btQuaternion::getIdentity(), btVector3(anchor_b.x, anchor_b.y, anchor_b.z)), RO_XZY);
+    const float deg = SIMD_PI / 180.0f;
+    joint->setLinearLowerLimit(btVector3(0, 0, 0));
+    joint->setLinearUpperLimit(btVector3(0, 0, 0));
+    joint->setAngularLowerLimit(btVector3(-12 * deg, -85 * deg, -6 * deg));
+    joint->setAngularUpperLimit(btVector3(12 * deg, 85 * deg, 6 * deg));
+    world.addConstraint(joint.get(), true);
+    const float max_torque = Num(truck_model, "maxTorque"), radius = Num(truck_model, "wheelRadius");
+    max_force = max_torque * 6.0f * 3.0f / radius / 4.0f;  // about first gear, per driven wheel
+    trailer_rolling = 0.01f * trailer.mass * 9.81f / 4.0f * kStepSeconds;
+    for (int i = 0; i < kWarmUpSteps; ++i) Step();
+  }
+  ~BareRig() {
+    world.removeConstraint(joint.get());
+    world.removeAction(trailer.vehicle.get());
+    world.removeAction(truck.vehicle.get());
+    world.removeRigidBody(trailer.body.get());
+    world.removeRigidBody(truck.body.get());
+    world.removeRigidBody(&ground);
+  }
+  void Step() {
     const float kmh = truck.vehicle->getCurrentSpeedKmHour();
     for (int i = 0; i < truck.vehicle->getNumWheels(); ++i) {
-      truck.vehicle->applyEngineForce(truck.wheels[i].driven ? Throttle(kmh) * maxForce : 0.0f, i);
+      truck.vehicle->applyEngineForce(truck.wheels[i].driven ? Throttle(kmh) * max_force : 0.0f, i);
       truck.vehicle->setSteeringValue(truck.wheels[i].steered ? kSteer * 0.35f : 0.0f, i);
       truck.vehicle->setBrake(0.0f, i);
     }
-    for (int i = 0; i < trailer.vehicle->getNumWheels(); ++i) trailer.vehicle->setBrake(trailerRolling, i);
+    for (int i = 0; i < trailer.vehicle->getNumWheels(); ++i) trailer.vehicle->setBrake(trailer_rolling, i);
     world.stepSimulation(kStepSeconds, 0, kStepSeconds);
-  };
-  for (int i = 0; i < kWarmUpSteps; ++i) step();
-  for (auto _ : state) {
-    step();
-    benchmark::ClobberMemory();
   }
-  state.counters["km/h"] = truck.vehicle->getCurrentSpeedKmHour();
-  world.removeConstraint(&joint);
-  world.removeAction(trailer.vehicle.get());
-  world.removeAction(truck.vehicle.get());
-  world.removeRigidBody(trailer.body.get());
-  world.removeRigidBody(truck.body.get());
-  world.removeRigidBody(&ground);
-}
-BENCHMARK(BareBulletRig)->Unit(benchmark::kMicrosecond);
+  float Kmh() const { return truck.vehicle->getCurrentSpeedKmHour(); }
+};
 
 // ---- ours -----------------------------------------------------------------------------------
 
@@ -220,49 +284,78 @@ platform::SceneObject& Spawn(platform::Engine& engine, const json& object) {
   return root;
 }
 
-void EngineRig(benchmark::State& state) {
-  const json catalogue = Catalogue();
-  const json& truckModel = rigs::FindRigModel(catalogue, "trucks", "Truck4");
-  const json& trailerModel = rigs::FindRigModel(catalogue, "trailers", "Trailer2");
+// The rig as the game has it, in an engine: one 20 ms frame is one physics step.
+struct EngineRig {
+  json catalogue = Catalogue();
+  platform::Engine engine{platform::EngineOptions{}};
+  platform::VehicleController* truck = nullptr;
+  platform::TrailerHitch* hitch = nullptr;
 
-  platform::Engine engine(platform::EngineOptions{});
-  platform::InstallVehicles(engine);
-  platform::RegisterPhysicsComponents(engine.Registry());
-  platform::RegisterVehicleComponents(engine.Registry());
-  platform::RegisterAudioComponents(engine.Registry());
-  platform::EnsureRenderComponentsRegistered(engine);
+  EngineRig() {
+    const json& truck_model = rigs::FindRigModel(catalogue, "trucks", "Truck4");
+    const json& trailer_model = rigs::FindRigModel(catalogue, "trailers", "Trailer2");
+    platform::InstallVehicles(engine);
+    platform::RegisterPhysicsComponents(engine.Registry());
+    platform::RegisterVehicleComponents(engine.Registry());
+    platform::RegisterAudioComponents(engine.Registry());
+    platform::EnsureRenderComponentsRegistered(engine);
 
-  platform::SceneObject& ground = engine.CreateObject("Ground");
-  ground.SetWorldPosition(Vec3(0.0f, -0.5f, 0.0f));
-  ground.AddComponent<platform::BoxCollider>().SetSize(Vec3(200.0f, 1.0f, 200.0f));
+    platform::SceneObject& ground = engine.CreateObject("Ground");
+    ground.SetWorldPosition(Vec3(0.0f, -0.5f, 0.0f));
+    ground.AddComponent<platform::BoxCollider>().SetSize(Vec3(200.0f, 1.0f, 200.0f));
 
-  const rigs::RigNames names = rigs::GameRigNames();
-  platform::SceneObject& truckObject = Spawn(engine, rigs::BuildTruck(truckModel, names, rigs::RigVariant::Driven));
-  auto* truck = truckObject.GetComponent<platform::VehicleController>();
-  truck->SetPlayerControlled(false);
-  truck->StartEngine();
-  truckObject.AddComponent<Cruise>();
-  // The trailer's point for this truck stands just behind the coupling: it couples at once.
-  const Vec3 coupling = rigs::TruckCouplingLocal(truckModel);
-  json trailerObject = rigs::BuildTrailer(trailerModel, catalogue, names, rigs::RigVariant::Driven);
-  trailerObject["position"] = {0.0f, 0.0f, coupling.z - 0.05f - Num(trailerModel, "kingpin")};
-  for (auto& child : trailerObject["children"])
-    if (child["name"] == names.point_prefix + "Truck4") child["active"] = true;
-  Spawn(engine, trailerObject);
-  auto& hitch = truckObject.FindChild("Coupling")->AddComponent<platform::TrailerHitch>();
-  hitch.SetPointTag(names.point_tag);
-  hitch.SetTrailerWheels("Wheels");
-  hitch.SetConnectedAnchor(rigs::TractorConnectedAnchor(catalogue, truckModel));
+    const rigs::RigNames names = rigs::GameRigNames();
+    platform::SceneObject& truck_object = Spawn(engine, rigs::BuildTruck(truck_model, names, rigs::RigVariant::Driven));
+    truck = truck_object.GetComponent<platform::VehicleController>();
+    truck->SetPlayerControlled(false);
+    truck->StartEngine();
+    truck_object.AddComponent<Cruise>();
+    // The trailer's point for this truck stands just behind the coupling: it couples at once.
+    const Vec3 coupling = rigs::TruckCouplingLocal(truck_model);
+    json trailer_object = rigs::BuildTrailer(trailer_model, catalogue, names, rigs::RigVariant::Driven);
+    trailer_object["position"] = {0.0f, 0.0f, coupling.z - 0.05f - Num(trailer_model, "kingpin")};
+    for (auto& child : trailer_object["children"])
+      if (child["name"] == names.point_prefix + "Truck4") child["active"] = true;
+    Spawn(engine, trailer_object);
+    hitch = &truck_object.FindChild("Coupling")->AddComponent<platform::TrailerHitch>();
+    hitch->SetPointTag(names.point_tag);
+    hitch->SetTrailerWheels("Wheels");
+    hitch->SetConnectedAnchor(rigs::TractorConnectedAnchor(catalogue, truck_model));
+    for (int i = 0; i < kWarmUpSteps; ++i) Step();
+  }
+  void Step() { engine.Tick(kStep); }
+};
 
-  for (int i = 0; i < kWarmUpSteps; ++i) engine.Tick(kStep);
-  if (!hitch.Seated()) state.SkipWithError("the trailer did not couple");
+double MicrosOf(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One block of steps of each in turn, per iteration; the time is ours.
+void RigStep(benchmark::State& state) {
+  BareRig bare;
+  EngineRig ours;
+  if (!ours.hitch->Seated()) state.SkipWithError("the trailer did not couple");
+  constexpr int kBlock = 25;
+  double bare_us = 0, ours_us = 0;
   for (auto _ : state) {
-    engine.Tick(kStep);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) bare.Step();
+    bare_us += MicrosOf(start);
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) ours.Step();
+    const double us = MicrosOf(start);
+    ours_us += us;
+    state.SetIterationTime(us * 1e-6);
     benchmark::ClobberMemory();
   }
-  state.counters["km/h"] = truck->SpeedKmh();
+  const double steps = static_cast<double>(state.iterations()) * kBlock;
+  state.counters["step_us"] = ours_us / steps;
+  state.counters["bare_step_us"] = bare_us / steps;
+  state.counters["x_bare"] = ours_us / bare_us;
+  state.counters["km/h"] = ours.truck->SpeedKmh();
+  state.counters["bare_km/h"] = bare.Kmh();
 }
-BENCHMARK(EngineRig)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RigStep)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

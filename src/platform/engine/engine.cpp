@@ -36,9 +36,15 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
   for (auto& root : roots_) MarkDestroyed(*root);
   FreeDestroyed();
-  for (auto& queries : type_queries_) queries.clear();
   roots_.clear();
+  for (auto& queries : type_queries_) queries.clear();
   delayed_.clear();
+  // One by one, forgetting lookups each time: a system's teardown may still look for another.
+  for (auto& system : systems_) {
+    system_lookups_.clear();
+    system.reset();
+  }
+  system_lookups_.clear();
   systems_.clear();
   g_current = nullptr;
 }

@@ -102,13 +102,20 @@ class Engine {
   T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
     systems_.push_back(std::move(system));
+    system_lookups_.clear();
     return ref;
   }
+  // Remembered per type (also when there is none) until a system is added.
   template <class T>
   T* GetSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    auto [slot, first_time] = system_lookups_.try_emplace(std::type_index(typeid(T)), nullptr);
+    if (first_time)
+      for (auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+          slot->second = t;
+          break;
+        }
+    return static_cast<T*>(slot->second);
   }
 
   // Delayed calls (Component::Invoke uses these).
@@ -204,6 +211,7 @@ class Engine {
   RoutineScheduler routines_;
   ScreenSettings screen_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  mutable std::unordered_map<std::type_index, void*> system_lookups_;  // each holds a T* of its type
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // every component in the world, in creation order

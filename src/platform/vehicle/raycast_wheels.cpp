@@ -122,22 +122,40 @@ float RaycastWheels::ForwardSpeed() const {
 
 void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
   if (!impl_->vehicle) return;
+  // Each wheel's pose follows from the chassis object's, which the step has just written: its
+  // hard point dropped by the suspension, turned by the steering about the chassis' up axis and
+  // spun about its axle (what Bullet's wheel transform is, without its second world fix).
+  const SceneObject& body = impl_->chassis_component->Object();
+  const Mat4 body_to_world = body.LocalToWorld();
+  const Quat body_rotation = body.WorldRotation();
+  const Vec3 body_scale = body.WorldScale();
+  // The wheels mostly share one parent: its inverse once per call.
+  const SceneObject* parent = nullptr;
+  Mat4 world_to_parent(1.0f);
+  Quat parent_rotation_inverse(1.0f, 0.0f, 0.0f, 0.0f);
   int index = 0;
   for (const auto& ref : wheels) {
     VehicleWheel* wheel = ref.Get();
     if (!wheel) continue;
     if (index >= WheelCount()) break;
     const btWheelInfo& info = impl_->vehicle->getWheelInfo(index);
-    // Bullet clears the contact flag while it places the wheel: read it first.
     wheel->state_.in_contact = info.m_raycastInfo.m_isInContact;
     wheel->state_.suspension_length = info.m_raycastInfo.m_suspensionLength;
-    impl_->vehicle->updateWheelTransform(index, false);
-    const btTransform& t = info.m_worldTransform;
-    SceneObject& o = wheel->Object();
-    o.SetWorldPosition(FromBt(t.getOrigin()));
-    o.SetWorldRotation(FromBt(t.getRotation()) * wheel->rest_rotation_);
     wheel->state_.rotation = info.m_rotation;
     wheel->state_.steer_angle = info.m_steering;
+    const Vec3 drop(0.0f, info.m_suspensionRestLength1 - info.m_raycastInfo.m_suspensionLength, 0.0f);
+    const Vec3 at = wheel->rest_local_ + drop;
+    const Vec3 world = Vec3(body_to_world * Vec4(at / glm::max(body_scale, Vec3(1e-6f)), 1.0f));
+    const Quat turn = glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) * glm::angleAxis(info.m_rotation, Vec3(1, 0, 0));
+    const Quat world_rotation = body_rotation * turn * wheel->rest_rotation_;
+    SceneObject& o = wheel->Object();
+    if (o.Parent() != parent) {
+      parent = o.Parent();
+      world_to_parent = parent ? glm::inverse(parent->LocalToWorld()) : Mat4(1.0f);
+      parent_rotation_inverse = parent ? glm::inverse(parent->WorldRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    o.SetLocalPosition(Vec3(world_to_parent * Vec4(world, 1.0f)));
+    o.SetLocalRotation(parent_rotation_inverse * world_rotation);
     ++index;
   }
 }
