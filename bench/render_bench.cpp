@@ -5,11 +5,16 @@
 // offscreen driver without a display, or in the X window of DISPLAY (xvfb-run -a).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#include "game/game_setup.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/render/base/gl.h"
@@ -130,6 +135,92 @@ void NightLookBookFrame(benchmark::State& state) {
   state.counters["lights"] = stats.local_lights;
   state.counters["particles"] = static_cast<double>(stats.particles);
 }
+// The game's own scenes in a 1280x720 window, with every system the player has: frames per
+// second at each quality level. The screen's camera stays where the scene puts it.
+const char* const kScenes[] = {"MainMenu", "LookBook", "ProvingGround"};
+
+struct Game {
+  std::filesystem::path data = std::filesystem::temp_directory_path() / "cargohaul-render-bench";
+  platform::Engine engine{platform::EngineOptions{ContentDir(), data, false}};
+  platform::RenderSystem* renderer = nullptr;
+  Game(const char* scene, int quality) {
+    GameSetupOptions setup;
+    setup.window = true;
+    setup.window_options.width = 1280;
+    setup.window_options.height = 720;
+    setup.window_options.vsync = false;
+    setup.window_options.max_fps = 0;
+    setup.audio.output = platform::AudioOutput::Loopback;
+    RegisterAllComponents(engine);
+    InstallGame(engine, setup);
+    renderer = engine.GetSystem<platform::RenderSystem>();
+    engine.Screen().quality_level = quality;
+    engine.LoadSceneNow(scene);
+  }
+  ~Game() {
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+  }
+};
+
+void SceneFrame(benchmark::State& state) {
+  Game game(kScenes[state.range(0)], static_cast<int>(state.range(1)));
+  platform::Engine& engine = game.engine;
+  auto frames = [&](int n) {
+    const double cpu = ProcessCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) {
+      engine.Tick(kFrame);
+      glFinish();
+    }
+    return FrameCost{(ProcessCpuMs() - cpu) / n,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n};
+  };
+  frames(20);  // uploads, generated textures and the menu's entrance out of the way
+  FrameCost sum;
+  double best_wall = 1e30, best_cpu = 1e30;
+  for (auto _ : state) {
+    const FrameCost f = frames(20);
+    sum.cpu_ms += f.cpu_ms, sum.wall_ms += f.wall_ms;
+    best_wall = std::min(best_wall, f.wall_ms);
+    best_cpu = std::min(best_cpu, f.cpu_ms);
+    state.SetIterationTime(f.wall_ms * 1e-3);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = sum.wall_ms / n;
+  state.counters["fps"] = 1000.0 * n / sum.wall_ms;
+  // The best block: what the frame costs when the machine leaves the game alone.
+  state.counters["best_fps"] = 1000.0 / best_wall;
+  state.counters["cpu_ms"] = sum.cpu_ms / n;
+  state.counters["best_cpu_ms"] = best_cpu;
+  const auto& stats = game.renderer->LastStats();
+  state.counters["draw_calls"] = stats.draw_calls;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+}
+
+// bench_render --screenshots DIR: each scene at each quality as <Scene>_q<N>.png, to compare.
+int WriteScreenshots(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  for (const char* scene : kScenes)
+    for (int quality = 0; quality <= 2; ++quality) {
+      Game game(scene, quality);
+      for (int i = 0; i < 40; ++i) game.engine.Tick(kFrame);
+      std::string error;
+      const auto file = dir / (std::string(scene) + "_q" + std::to_string(quality) + ".png");
+      if (!game.renderer->SaveScreenshot(game.engine, file, &error)) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+        return 1;
+      }
+    }
+  return 0;
+}
+BENCHMARK(SceneFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"scene", "quality"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
+
 BENCHMARK(NightLookBookFrame)->Arg(3)->Arg(1)->Arg(2)->Arg(4)->ArgName("shown")->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 }  // namespace
@@ -137,7 +228,9 @@ BENCHMARK(NightLookBookFrame)->Arg(3)->Arg(1)->Arg(2)->Arg(4)->ArgName("shown")-
 int main(int argc, char** argv) {
   // Repeatable figures: a fixed rasteriser thread count, and no display needed.
   setenv("LP_NUM_THREADS", "2", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (argc == 3 && std::string_view(argv[1]) == "--screenshots") return WriteScreenshots(argv[2]);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -465,8 +465,10 @@ def yard():
                              obj("Lamp", mesh("Box", [0.9, 0.25, 0.5], LAMP_COLOR, emission=rgba(0.8, 0.75, 0.5)),
                                  position=(0, 0.5, 0))]))
     return obj("Yard", children=[
-        obj("Ground", mesh("Plane", [200, 1, 200], concrete, texture="concrete", tiling=(40, 40), specular=0.05)),
-        obj("Road", mesh("Plane", [12, 1, 200], rgba(0.35, 0.35, 0.37), texture="asphalt", tiling=(2, 30)),
+        # Ground planes lie under everything: casting would only fill the shadow map.
+        obj("Ground", mesh("Plane", [200, 1, 200], concrete, texture="concrete", tiling=(40, 40), specular=0.05,
+                           shadows=False)),
+        obj("Road", mesh("Plane", [12, 1, 200], rgba(0.35, 0.35, 0.37), texture="asphalt", tiling=(2, 30), shadows=False),
             position=(0, 0.01, -22), rotation=(0, 90, 0)),
         obj("Warehouse", mesh("Box", [44, 12, 16], rgba(0.72, 0.45, 0.36), texture="bricks", tiling=(12, 4)),
             position=(0, 6, 26), children=[

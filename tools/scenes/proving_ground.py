@@ -43,10 +43,11 @@ def shown(name, position, renderer, rotation=None):
 
 def ground():
     return solid("Ground", (0, -0.5, 750), box_collider((300, 1, 1800)), children=[
-        shown("Grass", (0, 0.5, 0), mesh("Plane", (300, 1, 1800), WHITE, texture="grass", tiling=(30, 180))),
+        # Ground planes lie under everything: casting would only fill the shadow map.
+        shown("Grass", (0, 0.5, 0), mesh("Plane", (300, 1, 1800), WHITE, texture="grass", tiling=(30, 180), shadows=False)),
         # Down the middle, from z = -100.
         shown("Strip", (0, 0.52, -100 + 0.5 * STRIP_LENGTH - 750),
-              mesh("Plane", (12, 1, STRIP_LENGTH), WHITE, texture="road", tiling=(1, STRIP_LENGTH / 8))),
+              mesh("Plane", (12, 1, STRIP_LENGTH), WHITE, texture="road", tiling=(1, STRIP_LENGTH / 8), shadows=False)),
     ])
 
 

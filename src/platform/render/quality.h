@@ -12,7 +12,7 @@ struct QualityProfile {
 // Levels below 0 or above 2 are clamped.
 constexpr QualityProfile QualityFor(int level) {
   if (level <= 0) return {0.6f, 512, 0, 1};
-  if (level == 1) return {0.8f, 1024, 0, 4};
+  if (level == 1) return {0.8f, 1024, 0, 2};
   return {1.0f, 2048, 4, 9};
 }
 

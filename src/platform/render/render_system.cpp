@@ -13,6 +13,27 @@
 #include "platform/ui/input_system.h"
 
 namespace platform {
+namespace {
+
+// The view pixels wholly under the UI's opaque rectangles, kept two pixels clear of their edges
+// so that scaling the view up never blends in an unshaded pixel.
+std::vector<gfx::PixelRect> CoveredViewPixels(const std::vector<UiRenderer::ScreenRect>& cover, int width, int height,
+                                              int view_width, int view_height) {
+  std::vector<gfx::PixelRect> out;
+  const float sx = static_cast<float>(view_width) / static_cast<float>(width);
+  const float sy = static_cast<float>(view_height) / static_cast<float>(height);
+  for (const auto& r : cover) {
+    const int x0 = static_cast<int>(std::ceil(r.min.x * sx)) + 2;
+    const int x1 = static_cast<int>(std::floor(r.max.x * sx)) - 2;
+    // Bottom left origin in the view.
+    const int y0 = static_cast<int>(std::ceil((static_cast<float>(height) - r.max.y) * sy)) + 2;
+    const int y1 = static_cast<int>(std::floor((static_cast<float>(height) - r.min.y) * sy)) - 2;
+    if (x1 - x0 >= 8 && y1 - y0 >= 8) out.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  return out;
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(Engine& engine, const WindowOptions& options)
     : options_(options),
@@ -85,18 +106,20 @@ void RenderSystem::DrawFrame(Engine& engine) {
     textures_.SetRenderTexture(c->targetTexture, target.ColorTexture());
   }
 
+  const std::vector<UiRenderer::ScreenRect> ui_cover = ui_->Layout(engine, width, height);
   if (camera) {
     const int vw = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
     const int vh = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
+    const std::vector<gfx::PixelRect> covered = CoveredViewPixels(ui_cover, width, height, vw, vh);
     if (vw == width && vh == height && samples == 0) {
       // Nothing to scale or resolve: draw straight into the window and spare a full-screen pass.
       view_.Release();
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      scene_.RenderView(*camera, width, height, quality);
+      scene_.RenderView(*camera, width, height, quality, covered);
     } else {
       view_.Ensure(vw, vh, samples);
       glBindFramebuffer(GL_FRAMEBUFFER, view_.Framebuffer());
-      scene_.RenderView(*camera, vw, vh, quality);
+      scene_.RenderView(*camera, vw, vh, quality, covered);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       present_.Draw(view_, width, height);
     }

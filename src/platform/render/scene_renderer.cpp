@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -149,7 +150,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
 ShadingVariant SceneRenderer::ShadowVariant(const QualityProfile& quality) const {
   ShadingVariant v;
   if (shadows_ready_ && light_) v.shadow_mode = static_cast<int>(light_->shadows);
-  if (v.shadow_mode == static_cast<int>(ShadowMode::Soft)) v.shadow_taps = quality.soft_shadow_taps <= 1 ? 1 : quality.soft_shadow_taps <= 4 ? 4 : 9;
+  if (v.shadow_mode == static_cast<int>(ShadowMode::Soft)) v.shadow_taps = quality.soft_shadow_taps <= 2 ? std::max(quality.soft_shadow_taps, 1) : quality.soft_shadow_taps <= 4 ? 4 : 9;
   return v;
 }
 
@@ -230,13 +231,17 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
       add(effect->mesh, segments, model, look, true);
     }
   }
-  std::vector<std::pair<float, const BatchKey*>> order;
+  // Planes (ground, roads, water) after the solid shapes that stand on them: what stands on a
+  // plane then hides its pixels from shading instead of being shaded over it.
+  std::vector<std::tuple<bool, float, const BatchKey*>> order;
   for (auto& [key, list] : batches) {
     std::sort(list.begin(), list.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
-    order.emplace_back(list.front().distance, &key);
+    order.emplace_back(key.mesh == MeshKind::Plane, list.front().distance, &key);
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [distance, key] : order) {
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return std::get<0>(a) != std::get<0>(b) ? std::get<0>(b) : std::get<1>(a) < std::get<1>(b);
+  });
+  for (auto& [plane, distance, key] : order) {
     const auto& list = batches[*key];
     Batch batch{*key, instances_.size(), list.size()};
     for (const Near& n : list) {
@@ -353,14 +358,20 @@ void SceneRenderer::RenderShadows(const Camera& camera, float aspect, const Qual
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // thin walls and planes cast from either side
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
+  // Closed shapes and the terrain cast with the faces turned from the light: the same shadow for
+  // about half the fill, and no self-shadowing on lit faces. Thin planes cast from either side.
+  glFrontFace(GL_CCW);
+  glCullFace(GL_FRONT);
   depth_.Use();
   depth_.Set("uLightViewProj", light_view_proj_);
+  const Frustum light_frustum(light_view_proj_);
   for (const Batch& b : opaque_) {
-    if (!b.key.casts) continue;
+    if (!b.key.casts || !light_frustum.Sees(b.lo, b.hi)) continue;
+    if (b.key.mesh == MeshKind::Plane) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
     const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
     mesh.BindInstances(instance_buffer_.Id(), b.first);
     mesh.DrawInstanced(b.count);
@@ -372,8 +383,11 @@ void SceneRenderer::RenderShadows(const Camera& camera, float aspect, const Qual
     std::memcpy(&single.values[InstanceData::kModel], glm::value_ptr(t.model), 16 * sizeof(float));
     t.mesh->BindSingle();
     SetSingleInstance(single);
+    glEnable(GL_CULL_FACE);
     DrawVisibleChunks(t, light_view_proj_);
   }
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_framebuffer));
@@ -520,13 +534,26 @@ void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_pr
   }
 }
 
-void SceneRenderer::RenderView(const Camera& camera, int width, int height, const QualityProfile& quality) {
+void SceneRenderer::RenderView(const Camera& camera, int width, int height, const QualityProfile& quality,
+                               std::span<const PixelRect> covered) {
   const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
   glViewport(0, 0, width, height);
   const Color clear = camera.clearFlags == CameraClear::SolidColor ? camera.backgroundColor : Color(0, 0, 0, 1);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!covered.empty()) {
+    // Nearest depth under the covered parts: every draw, the sky too, fails the depth test
+    // there before shading.
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(0.0);
+    for (const PixelRect& r : covered) {
+      glScissor(r.x, r.y, r.width, r.height);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glClearDepth(1.0);
+    glDisable(GL_SCISSOR_TEST);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
@@ -538,7 +565,9 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
   lights_.SetView(view_proj, camera.Object().WorldPosition());
   prepared_.clear();
   ShadingVariant variant = ShadowVariant(quality);
+  const Frustum frustum(view_proj);
   auto draw = [&](const Batch& b) {
+    if (!frustum.Sees(b.lo, b.hi)) return;
     variant.local_lights = lights_.Choose(b.lo, b.hi);
     ShaderProgram& lit = UseProgram("lit", variant, camera, view_proj);
     if (variant.local_lights) lights_.Upload(lit);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,6 +35,10 @@ class Terrain;
 
 namespace platform::gfx {
 
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct RenderStats {
   int draw_calls = 0;
   std::size_t triangles = 0;
@@ -56,8 +61,10 @@ class SceneRenderer {
   void Gather(const Engine& engine, const Vec3& eye);
   // Renders the light's depth map for the view of camera; nothing when shadows are off.
   void RenderShadows(const Camera& camera, float aspect, const QualityProfile& quality);
-  // Draws the view into the bound framebuffer (its size: width x height).
-  void RenderView(const Camera& camera, int width, int height, const QualityProfile& quality);
+  // Draws the view into the bound framebuffer (its size: width x height). Nothing is shaded in
+  // the covered rectangles (framebuffer pixels, bottom left origin): what the UI paints over.
+  void RenderView(const Camera& camera, int width, int height, const QualityProfile& quality,
+                  std::span<const PixelRect> covered = {});
 
   const RenderStats& Stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }

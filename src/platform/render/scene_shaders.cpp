@@ -72,6 +72,11 @@ float ShadowLight(vec4 lightPos) {
   float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
 #if SHADOW_MODE == 1 || SHADOW_TAPS <= 1
   float light = texture(uShadowMap, p);
+#elif SHADOW_TAPS == 2
+  // Two filtered lookups a texel and a half apart across the diagonal: a soft edge for half
+  // the price of four.
+  float light = 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.25) * uShadowTexel, p.z)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.25) * uShadowTexel, p.z)));
 #elif SHADOW_TAPS <= 4
   // Each lookup filters four texels; four of them spread over about three texels.
   float light = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z)) +

@@ -199,10 +199,34 @@ void UiRenderer::DrawNode(const UiFrame& frame, const UiNode& node) {
   if (auto* text = object.GetComponent<UiText>(); text && text->Enabled()) DrawText(frame, node, *text);
 }
 
+std::vector<UiRenderer::ScreenRect> UiRenderer::Layout(const Engine& engine, int width, int height) {
+  laid_out_ = BuildUiFrame(engine, Vec2(static_cast<float>(width), static_cast<float>(height)));
+  std::vector<ScreenRect> cover;
+  for (const UiNode& node : laid_out_->nodes) {
+    const SceneObject& object = *node.object;
+    const auto* image = object.GetComponent<UiImage>();
+    if (!image || !image->Enabled() || !image->sprite.empty() || image->fillAmount < 1.0f) continue;
+    Color color = image->color;
+    if (auto* button = object.GetComponent<UiButton>(); button && button->Enabled()) color *= ButtonTint(*button);
+    if (color.a < 0.999f) continue;
+    const UiRect::Box& box = node.box;
+    const Vec2 a = laid_out_->ToScreen(node, node.to_canvas.Apply(box.min));
+    const Vec2 b = laid_out_->ToScreen(node, node.to_canvas.Apply(Vec2(box.max.x, box.min.y)));
+    const Vec2 c = laid_out_->ToScreen(node, node.to_canvas.Apply(box.max));
+    // Turned: its corners leave the axes.
+    if (std::abs(a.y - b.y) > 0.01f || std::abs(b.x - c.x) > 0.01f) continue;
+    const ScreenRect r{glm::min(a, c), glm::max(a, c)};
+    if (r.max.x > r.min.x && r.max.y > r.min.y) cover.push_back(r);
+  }
+  return cover;
+}
+
 void UiRenderer::Draw(const Engine& engine, int width, int height) {
   draw_calls_ = 0;
   if (width <= 0 || height <= 0) return;
-  const UiFrame frame = BuildUiFrame(engine, Vec2(static_cast<float>(width), static_cast<float>(height)));
+  const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+  const UiFrame frame = laid_out_ && laid_out_->screen == screen ? std::move(*laid_out_) : BuildUiFrame(engine, screen);
+  laid_out_.reset();
   if (frame.nodes.empty()) return;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);

@@ -5,6 +5,7 @@
 // of rects and labels costs one draw call; a sprite costs one more.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/render/base/shader.h"
@@ -23,7 +24,16 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Lays out and draws the engine's UI for a framebuffer of width x height pixels.
+  // A screen rectangle in pixels, top left origin.
+  struct ScreenRect {
+    Vec2 min, max;
+  };
+  // Lays the UI out for this frame (Draw then uses that layout) and returns where it paints
+  // the screen fully opaque: plain, unturned, wholly filled images. The 3D view need not
+  // shade what lies under them.
+  std::vector<ScreenRect> Layout(const Engine& engine, int width, int height);
+  // Lays out (unless Layout did for this size) and draws the engine's UI for a framebuffer of
+  // width x height pixels.
   void Draw(const Engine& engine, int width, int height);
   int LastDrawCalls() const { return draw_calls_; }
   const Font& GetFont() const { return font_; }
@@ -51,6 +61,7 @@ class UiRenderer {
   gfx::GlVertexArray vao_;
   gfx::GlBuffer buffer_;
   std::vector<Vertex> vertices_;
+  std::optional<UiFrame> laid_out_;  // from Layout, for the next Draw
   GLuint texture_ = 0;
   int draw_calls_ = 0;
 };
