@@ -46,7 +46,7 @@ ScriptRunner::Result Emit(const Json& doc, const ScriptLine& line) {
 
 }  // namespace
 
-Engine& ScriptContext::GetEngine() { return runner_.engine_; }
+Engine& ScriptContext::GetEngine() { return *runner_.engine_; }
 void ScriptContext::Frame() { runner_.frame_(); }
 
 bool ScriptContext::FramesUntil(const std::function<bool()>& pred, double timeout_seconds) {
@@ -59,7 +59,7 @@ bool ScriptContext::FramesUntil(const std::function<bool()>& pred, double timeou
   return true;
 }
 
-ScriptRunner::ScriptRunner(Engine& engine, std::function<void()> frame) : engine_(engine), frame_(std::move(frame)) {
+ScriptRunner::ScriptRunner(Engine& engine, std::function<void()> frame) : engine_(&engine), frame_(std::move(frame)) {
   AddBuiltins();
 }
 
@@ -133,7 +133,7 @@ std::optional<std::string> ScriptRunner::ParseFile(const std::string& path) {
 
 int ScriptRunner::Run() {
   for (const ScriptLine& line : lines_) {
-    if (quit_ || engine_.QuitRequested()) break;
+    if (quit_ || engine_->QuitRequested()) break;
     ScriptContext context(*this, line);
     if (Result failure = commands_.at(line.command).handler(context)) {
       ++failures_;
@@ -144,6 +144,13 @@ int ScriptRunner::Run() {
       ++passed_;
     }
   }
+  if (finish_)
+    for (const std::string& problem : finish_()) {
+      ++failures_;
+      const std::string message = source_ + ": at the end: " + problem;
+      messages_.push_back(message);
+      std::cerr << message << std::endl;
+    }
   std::cerr << "script " << source_ << ": " << passed_ << " lines held, " << failures_ << " failed" << std::endl;
   return failures_ == 0 ? 0 : 1;
 }
@@ -288,7 +295,7 @@ void ScriptRunner::AddBuiltins() {
       prefs.SetInt(c.Line().args[0], static_cast<std::int32_t>(*number));
     else
       prefs.SetString(c.Line().args[0], c.Line().args[1]);
-    prefs.Save();
+    if (!prefs.Save()) return "stored but not saved: " + prefs.LastSaveError().value_or("unknown error");
     return std::nullopt;
   }, "set-key KEY VALUE");
 

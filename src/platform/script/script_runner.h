@@ -52,6 +52,12 @@ class ScriptRunner {
   // frame advances the whole loop by one frame (the engine's Tick, plus whatever the app does).
   ScriptRunner(Engine& engine, std::function<void()> frame);
 
+  // What the run does after its last line, as an orderly exit would (the final save): each
+  // problem it returns counts as a failure, so the summary agrees with the exit status.
+  void SetFinish(std::function<std::vector<std::string>()> finish) { finish_ = std::move(finish); }
+  // The engine the commands act on from now on (after the app built a new one).
+  void Rebind(Engine& engine) { engine_ = &engine; }
+
   // Adds or replaces a command. min_args / max_args bound the argument count (-1: no bound).
   void AddCommand(std::string name, int min_args, int max_args, Handler handler, std::string usage = {});
 
@@ -80,8 +86,9 @@ class ScriptRunner {
   };
   void AddBuiltins();
 
-  Engine& engine_;
+  Engine* engine_;
   std::function<void()> frame_;
+  std::function<std::vector<std::string>()> finish_;
   std::map<std::string, Command> commands_;
   std::vector<ScriptLine> lines_;
   std::string source_;
