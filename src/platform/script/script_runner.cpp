@@ -1,24 +1,24 @@
 #include "platform/script/script_runner.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <variant>
 
 #include "platform/engine/scene_loader.h"
+#include "platform/engine/text.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
 namespace {
 
 constexpr double kDefaultTimeout = 30.0;  // simulated seconds
-
-std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+// A longer wait is a slip (1e300), not a session: a million seconds is eleven simulated days.
+constexpr double kLongestWait = 1e6;
+// Messages quote script text; a line of a megabyte is not worth printing whole.
+constexpr std::size_t kLongestMessage = 400;
 
 std::optional<long long> ParseInteger(const std::string& text) {
   long long value = 0;
@@ -27,9 +27,11 @@ std::optional<long long> ParseInteger(const std::string& text) {
   return value;
 }
 
-double TimeoutArg(const ScriptLine& line, std::size_t index) {
+// The timeout argument at index, the default when absent; an error text when it is no time.
+std::variant<double, std::string> TimeoutArg(const ScriptLine& line, std::size_t index) {
   if (line.args.size() <= index) return kDefaultTimeout;
-  return ParseNumber(line.args[index]).value_or(kDefaultTimeout);
+  if (auto seconds = ScriptRunner::ParseSeconds(line.args[index])) return *seconds;
+  return "not a timeout in seconds: " + line.args[index];
 }
 
 // Writes JSON to a file, or to stdout when no file is named.
@@ -45,6 +47,21 @@ ScriptRunner::Result Emit(const Json& doc, const ScriptLine& line) {
 }
 
 }  // namespace
+
+std::optional<double> ScriptRunner::ParseNumber(const std::string& text) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ScriptRunner::ParseSeconds(const std::string& text) {
+  auto seconds = ParseNumber(text);
+  if (!seconds || *seconds < 0 || *seconds > kLongestWait) return std::nullopt;
+  return seconds;
+}
+
+std::string ScriptRunner::Quote(std::string_view text) { return Printable(Shortened(text, kLongestMessage)); }
 
 Engine& ScriptContext::GetEngine() { return *runner_.engine_; }
 void ScriptContext::Frame() { runner_.frame_(); }
@@ -108,12 +125,12 @@ std::optional<std::string> ScriptRunner::Parse(const std::string& text, const st
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
     auto words = Split(raw);
-    const std::string where = source + ":" + std::to_string(number) + ": ";
+    const std::string where = Quote(source) + ":" + std::to_string(number) + ": ";
     if (!words) return where + "unclosed quote";
     if (words->empty()) continue;
     ScriptLine line{number, (*words)[0], {words->begin() + 1, words->end()}};
     auto it = commands_.find(line.command);
-    if (it == commands_.end()) return where + "unknown command '" + line.command + "'";
+    if (it == commands_.end()) return where + "unknown command '" + Quote(line.command) + "'";
     const int n = static_cast<int>(line.args.size());
     const Command& c = it->second;
     if (n < c.min_args || (c.max_args >= 0 && n > c.max_args))
@@ -125,7 +142,7 @@ std::optional<std::string> ScriptRunner::Parse(const std::string& text, const st
 
 std::optional<std::string> ScriptRunner::ParseFile(const std::string& path) {
   std::ifstream in(path);
-  if (!in) return path + ": cannot open the script";
+  if (!in) return Quote(path) + ": cannot open the script";
   std::stringstream ss;
   ss << in.rdbuf();
   return Parse(ss.str(), path);
@@ -137,7 +154,7 @@ int ScriptRunner::Run() {
     ScriptContext context(*this, line);
     if (Result failure = commands_.at(line.command).handler(context)) {
       ++failures_;
-      const std::string message = source_ + ":" + std::to_string(line.number) + ": " + line.command + ": " + *failure;
+      const std::string message = Quote(source_) + ":" + std::to_string(line.number) + ": " + line.command + ": " + Quote(*failure);
       messages_.push_back(message);
       std::cerr << message << std::endl;
     } else {
@@ -147,11 +164,11 @@ int ScriptRunner::Run() {
   if (finish_)
     for (const std::string& problem : finish_()) {
       ++failures_;
-      const std::string message = source_ + ": at the end: " + problem;
+      const std::string message = Quote(source_) + ": at the end: " + Quote(problem);
       messages_.push_back(message);
       std::cerr << message << std::endl;
     }
-  std::cerr << "script " << source_ << ": " << passed_ << " lines held, " << failures_ << " failed" << std::endl;
+  std::cerr << "script " << Quote(source_) << ": " << passed_ << " lines held, " << failures_ << " failed" << std::endl;
   return failures_ == 0 ? 0 : 1;
 }
 
@@ -159,8 +176,8 @@ void ScriptRunner::AddBuiltins() {
   auto find = [](ScriptContext& c, const std::string& path) { return c.GetEngine().FindByPath(path); };
 
   AddCommand("wait", 1, 1, [](ScriptContext& c) -> Result {
-    auto seconds = ParseNumber(c.Line().args[0]);
-    if (!seconds || *seconds < 0) return "not a number of seconds: " + c.Line().args[0];
+    auto seconds = ParseSeconds(c.Line().args[0]);
+    if (!seconds) return "not a number of seconds from 0 to 1e6: " + c.Line().args[0];
     const Micros until = c.GetEngine().Time().RealNow() + SecondsToMicros(*seconds);
     c.FramesUntil([&] { return c.GetEngine().Time().RealNow() >= until; }, *seconds + 1.0);
     return std::nullopt;
@@ -179,20 +196,26 @@ void ScriptRunner::AddBuiltins() {
       auto* o = find(c, path);
       return o && o->ActiveInHierarchy();
     };
-    if (!c.FramesUntil(active, TimeoutArg(c.Line(), 1))) return path + " did not become active";
+    auto timeout = TimeoutArg(c.Line(), 1);
+    if (auto* error = std::get_if<std::string>(&timeout)) return *error;
+    if (!c.FramesUntil(active, std::get<double>(timeout))) return path + " did not become active";
     return std::nullopt;
   }, "wait-until-active PATH [TIMEOUT]");
 
   AddCommand("wait-until-scene", 1, 2, [](ScriptContext& c) -> Result {
     const std::string& name = c.Line().args[0];
-    if (!c.FramesUntil([&] { return c.GetEngine().ActiveSceneName() == name; }, TimeoutArg(c.Line(), 1)))
+    auto timeout = TimeoutArg(c.Line(), 1);
+    if (auto* error = std::get_if<std::string>(&timeout)) return *error;
+    if (!c.FramesUntil([&] { return c.GetEngine().ActiveSceneName() == name; }, std::get<double>(timeout)))
       return "scene " + name + " was not loaded (scene is " + c.GetEngine().ActiveSceneName() + ")";
     return std::nullopt;
   }, "wait-until-scene NAME [TIMEOUT]");
 
   AddCommand("wait-until-log", 1, 2, [](ScriptContext& c) -> Result {
     const std::string& text = c.Line().args[0];
-    if (!c.FramesUntil([&] { return c.GetEngine().Log().Contains(text); }, TimeoutArg(c.Line(), 1)))
+    auto timeout = TimeoutArg(c.Line(), 1);
+    if (auto* error = std::get_if<std::string>(&timeout)) return *error;
+    if (!c.FramesUntil([&] { return c.GetEngine().Log().Contains(text); }, std::get<double>(timeout)))
       return "no log line \"" + text + "\"";
     return std::nullopt;
   }, "wait-until-log \"LINE\" [TIMEOUT]");

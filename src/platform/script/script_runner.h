@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -75,6 +76,12 @@ class ScriptRunner {
 
   // Splits a line into words; double quotes group words, backslash escapes a quote.
   static std::optional<std::vector<std::string>> Split(const std::string& line);
+  // A finite number (no nan, inf or out-of-range values), or nothing.
+  static std::optional<double> ParseNumber(const std::string& text);
+  // A number of seconds to wait: finite, from 0 to a million.
+  static std::optional<double> ParseSeconds(const std::string& text);
+  // Script text as a message may show it: escaped (no terminal controls) and shortened.
+  static std::string Quote(std::string_view text);
 
  private:
   friend class ScriptContext;
