@@ -75,11 +75,11 @@ void GameRun::Frame() {
   if (engine_->LastSceneError()) engine_->RequestQuit();
 }
 
-std::vector<std::string> GameRun::Finish() {
+std::vector<std::string> GameRun::Finish(Exit exit) {
   std::vector<std::string> problems;
   if (!engine_) return problems;
   if (engine_->LastSceneError()) problems.push_back(*engine_->LastSceneError());
-  if (options_.screenshot) {
+  if (options_.screenshot && exit == Exit::Last) {
     std::string error;
     if (!platform::SaveScreenshot(*engine_, *options_.screenshot, &error)) problems.push_back("screenshot: " + error);
   }

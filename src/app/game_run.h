@@ -27,9 +27,11 @@ class GameRun {
 
   // Builds the engine and loads the entry scene.
   std::optional<StartFailure> Start();
-  // The screenshot of --screenshot and the final save; then the engine is gone. What went
-  // wrong in the run (a scene that failed to load included), one line each.
-  std::vector<std::string> Finish();
+  // What an orderly exit does: the final save (and at the last exit, the screenshot of
+  // --screenshot); then the engine is gone. What went wrong in the run (a scene that failed to
+  // load included), one line each.
+  enum class Exit { Last, BeforeRestart };
+  std::vector<std::string> Finish(Exit exit = Exit::Last);
 
   platform::Engine& GetEngine() { return *engine_; }
   bool Running() const { return engine_ != nullptr; }

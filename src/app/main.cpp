@@ -65,6 +65,12 @@ int main(int argc, char** argv) {
   platform::ScriptRunner runner(run.GetEngine(), [&run] { run.Frame(); });
   AddGameScriptCommands(runner);
   runner.SetFinish([&run] { return run.Finish(); });
+  runner.SetRestart([&run] {
+    platform::ScriptRunner::Restarted restarted{nullptr, run.Finish(GameRun::Exit::BeforeRestart)};
+    if (auto failure = run.Start()) restarted.problems.push_back(failure->message);
+    else restarted.engine = &run.GetEngine();
+    return restarted;
+  });
   if (auto error = runner.ParseFile(*options.script)) {
     std::cerr << *error << "\n";
     return 1;

@@ -278,3 +278,26 @@ TEST(Cli, BadPathsAreClearErrors) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "home"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data"));
 }
+
+TEST(Cli, RestartEndsInOrderAndStartsAgainOnTheSameFolder) {
+  TempDir data;
+  TempDir scripts;
+  WriteFile(scripts.Path() / "s.script", R"(wait-until-active /Canvas/GdprPanel/Box/PrivacyPolicy 5
+click /Canvas/GdprPanel/Box/PrivacyPolicy
+expect-opened https://cargohaul.example/privacy-policy.html
+expect-ad-request banner max_ad_content_rating=MA
+expect-field /SoundManager/Beep AudioSource.loop true
+call /Canvas/GdprPanel SceneObject.SetActive false
+expect-inactive /Canvas/GdprPanel
+expect-key GameStartCount 1
+restart
+wait 0.5
+expect-key GameStartCount 2
+expect-saved-key GameStartCount 2
+wait-until-scene MainMenu 20
+)");
+  RunResult run = RunGame("--headless --data-dir " + data.Path().string() + " --script " +
+                          (scripts.Path() / "s.script").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("13 lines held, 0 failed"), std::string::npos) << run.output;
+}

@@ -9,6 +9,7 @@
 
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/text.h"
+#include "platform/script/builtin_commands.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -292,18 +293,7 @@ void ScriptRunner::AddBuiltins() {
   }, "expect-text PATH \"TEXT\"");
 
   AddCommand("expect-key", 2, 2, [](ScriptContext& c) -> Result {
-    const std::string& key = c.Line().args[0];
-    const std::string& want = c.Line().args[1];
-    PreferenceStore& prefs = c.GetEngine().Prefs();
-    if (!prefs.HasKey(key)) return "no stored key " + key;
-    const Json stored = prefs.ToJson()[key];
-    if (stored.is_number_integer()) {
-      auto number = ParseInteger(want);
-      if (!number || *number != stored.get<long long>()) return key + " is " + stored.dump() + ", expected " + want;
-    } else if (stored.get<std::string>() != want) {
-      return key + " is " + stored.dump() + ", expected \"" + want + "\"";
-    }
-    return std::nullopt;
+    return CompareStoredKey(c.GetEngine().Prefs(), c.Line().args[0], c.Line().args[1]);
   }, "expect-key KEY VALUE");
 
   AddCommand("expect-no-key", 1, 1, [](ScriptContext& c) -> Result {
@@ -342,6 +332,23 @@ void ScriptRunner::AddBuiltins() {
     quit_ = true;
     return std::nullopt;
   }, "quit");
+
+  AddCommand("restart", 0, 0, [this](ScriptContext&) -> Result {
+    if (!restart_) return "this run cannot restart the game";
+    Restarted restarted = restart_();
+    std::string problems;
+    for (const std::string& p : restarted.problems) problems += (problems.empty() ? "" : "; ") + p;
+    if (!restarted.engine) {
+      quit_ = true;  // nothing left to run the lines on
+      return "the game did not start again" + (problems.empty() ? std::string() : ": " + problems);
+    }
+    engine_ = restarted.engine;
+    if (!problems.empty()) return problems;
+    return std::nullopt;
+  }, "restart");
+
+  AddEngineCommands(*this);
+  AddOutsideCommands(*this);
 }
 
 }  // namespace platform

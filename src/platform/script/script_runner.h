@@ -59,6 +59,15 @@ class ScriptRunner {
   // The engine the commands act on from now on (after the app built a new one).
   void Rebind(Engine& engine) { engine_ = &engine; }
 
+  // What `restart` does: end the run as an orderly exit would and start the game again on the
+  // same data folder. It returns the new engine (nullptr when the game could not start again,
+  // which ends the script) and the problems found on the way, which fail the line.
+  struct Restarted {
+    Engine* engine = nullptr;
+    std::vector<std::string> problems;
+  };
+  void SetRestart(std::function<Restarted()> restart) { restart_ = std::move(restart); }
+
   // Adds or replaces a command. min_args / max_args bound the argument count (-1: no bound).
   void AddCommand(std::string name, int min_args, int max_args, Handler handler, std::string usage = {});
 
@@ -96,6 +105,7 @@ class ScriptRunner {
   Engine* engine_;
   std::function<void()> frame_;
   std::function<std::vector<std::string>()> finish_;
+  std::function<Restarted()> restart_;
   std::map<std::string, Command> commands_;
   std::vector<ScriptLine> lines_;
   std::string source_;
