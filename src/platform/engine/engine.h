@@ -19,6 +19,7 @@
 #include "platform/engine/data_folder_lock.h"
 #include "platform/engine/engine_system.h"
 #include "platform/engine/log.h"
+#include "platform/engine/prefab_library.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_object.h"
@@ -27,7 +28,7 @@
 namespace platform {
 
 struct EngineOptions {
-  std::filesystem::path content_dir;  // holds scenes/<Name>.json
+  std::filesystem::path content_dir;  // holds scenes/<Name>.json and prefabs/<Name>.json
   std::filesystem::path data_dir;     // holds prefs.json; the engine holds its lock
   bool echo_log = false;              // also print log lines to stderr
   std::string log_file{};             // also append log lines here, from the first one on
@@ -56,6 +57,7 @@ class Engine {
   // The data folder's lock; when it is not held the store is read-only.
   const DataFolderLock& DataFolder() const { return data_folder_; }
   ComponentRegistry& Registry() { return registry_; }
+  PrefabLibrary& Prefabs() { return prefabs_; }
   RoutineScheduler& Routines() { return routines_; }
   ScreenSettings& Screen() { return screen_; }
 
@@ -157,6 +159,7 @@ class Engine {
   DataFolderLock data_folder_;
   PreferenceStore prefs_;
   ComponentRegistry registry_;
+  PrefabLibrary prefabs_;
   RoutineScheduler routines_;
   ScreenSettings screen_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
