@@ -44,7 +44,12 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   else opener = std::make_unique<platform::RecordingUrlOpener>(engine.Log());
   platform::OsServices::Install(engine, std::move(settings), std::move(opener));
 
-  if (options.window) platform::InstallWindowRenderer(engine, options.window_options);
+  if (options.window) {
+    platform::WindowOptions window = options.window_options;
+    const auto icon = engine.Options().content_dir / "icons" / "cargohaul-128.png";
+    if (window.icon.empty() && std::filesystem::exists(icon)) window.icon = icon;
+    platform::InstallWindowRenderer(engine, window);
+  }
   else platform::InstallNullRenderer(engine);
   platform::InstallAudio(engine, options.audio);
   platform::InstallAds(engine, options.ads);

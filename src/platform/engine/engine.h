@@ -32,6 +32,7 @@ struct EngineOptions {
   std::filesystem::path data_dir;     // holds prefs.json; the engine holds its lock
   bool echo_log = false;              // also print log lines to stderr
   std::string log_file{};             // also append log lines here, from the first one on
+  std::string run_log_file{};         // the run's own log (run_log.h), from the first line on
 };
 
 // What the game asks of the screen; a renderer applies it.

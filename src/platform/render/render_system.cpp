@@ -22,7 +22,8 @@ RenderSystem::RenderSystem(Engine& engine, const WindowOptions& options)
       ui_(std::make_unique<UiRenderer>(textures_)),
       input_source_(engine.Log()) {
   engine.Log().Write("renderer: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + " on " +
-                     window_.VideoDriver());
+                     window_.VideoDriver() + ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  if (!window_.IconProblem().empty()) engine.Log().Error(window_.IconProblem());
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
   InputOf(engine).SetEventPump([this, &engine](platform::Input& input) { PumpEvents(engine, input); });
 }
