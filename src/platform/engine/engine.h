@@ -39,6 +39,14 @@ struct EngineOptions {
 struct ScreenSettings {
   bool never_sleep = false;
   int quality_level = 1;  // 0 low, 1 medium, 2 high
+  // The desktop window; a window renderer starts from its options and follows these after.
+  bool fullscreen = false;       // F11 flips it
+  bool vsync = true;
+  int max_fps = 60;              // frame cap; 0: none
+  bool show_frame_rate = false;  // F3 flips it
+  // Written by the renderer: the window's size while not fullscreen, 0 before it has one.
+  int windowed_width = 0;
+  int windowed_height = 0;
 };
 
 class Engine {

@@ -21,6 +21,7 @@ struct WindowOptions {
   bool vsync = true;
   bool hidden = false;  // for tests and captures that need no visible window
   std::filesystem::path icon;  // a PNG for the title bar and task switcher; empty: none
+  std::filesystem::path gamepad_mappings;  // the player's gamecontrollerdb.txt, read when present
   int max_fps = 60;     // frame cap when the display does not pace swaps (Xvfb); 0: none
   // While minimised the game waits for the window to come back; this lets a stop request
   // (a signal the app caught) end the wait.

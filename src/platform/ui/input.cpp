@@ -13,7 +13,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
     "U", "V", "W", "X", "Y", "Z", "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
     "Space", "Enter", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt",
     "RightAlt", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
-    "F9", "F10", "F11", "F12"};
+    "F9", "F10", "F11", "F12", "PrintScreen", "Insert", "Delete", "Home", "End", "PageUp", "PageDown", "Minus",
+    "Equals", "LeftBracket", "RightBracket", "Semicolon", "Quote", "Comma", "Period", "Slash", "Backslash", "Backquote"};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -127,6 +128,9 @@ void Input::PushMouseWheel(float amount) { queue_.push_back(WheelEvent{amount});
 void Input::PushGamepadButton(GamepadButton button, bool down) { queue_.push_back(PadButtonEvent{button, down}); }
 void Input::PushGamepadAxis(GamepadAxis axis, float value) { queue_.push_back(PadAxisEvent{axis, value}); }
 void Input::PushGamepadCount(int count) { queue_.push_back(PadCountEvent{count}); }
+void Input::PushJoystickAxis(int axis, float value) {
+  if (axis >= 0 && axis < kJoystickAxes) queue_.push_back(JoyAxisEvent{axis, std::clamp(value, -1.0f, 1.0f)});
+}
 void Input::PushReleaseAll() { queue_.push_back(ReleaseAllEvent{}); }
 
 void Input::SetAccelerometer(bool present, Vec3 acceleration) {
@@ -176,6 +180,8 @@ void Input::Apply(const Event& event) {
       for (auto& button : pad_buttons_) button.Set(false);
       pad_axes_.fill(0.0f);
     }
+  } else if (auto* j = std::get_if<JoyAxisEvent>(&event)) {
+    joy_axes_[static_cast<std::size_t>(j->axis)] = j->value;
   } else if (auto* m = std::get_if<MouseMoveEvent>(&event)) {
     mouse_position_ = m->position;
     mouse_delta_ += m->delta;
