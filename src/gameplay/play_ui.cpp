@@ -20,7 +20,12 @@ class LevelHandOver final : public platform::EngineSystem {
 
 }  // namespace
 
-PlayUI* PlayUI::Instance() { return _instance.Get(); }
+PlayUI* PlayUI::Instance() {
+  // Set by the creation step; found among the loaded objects when asked before it.
+  if (!_instance)
+    if (platform::Engine* engine = platform::Engine::Current()) _instance = engine->FindObjectOfType<PlayUI>();
+  return _instance.Get();
+}
 
 bool PlayUI::IsNextLevelButtonClick() {
   platform::Engine* engine = platform::Engine::Current();
