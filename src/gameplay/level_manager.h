@@ -7,7 +7,7 @@
 // holder of the level's indices, reward and scene references that the HUD, the coupling and
 // the outcome read through Instance().
 //
-// Materials, textures and skies are render assets named by string in the scene file.
+// Materials and skies are components on asset objects; textures are render texture names.
 #include <array>
 #include <string>
 #include <vector>
@@ -19,7 +19,9 @@
 namespace platform {
 class Camera;
 class DirectionalLight;
+class Material;
 class SceneObject;
+class SkyMaterial;
 class Terrain;
 }  // namespace platform
 
@@ -41,19 +43,19 @@ class LevelManager : public platform::Component {
   ObjectRef DriveCanvas;
   ObjectRef FPCanvas;
   ObjectRef DriveMainCamera;
-  std::string RockMat;
-  std::string RoadMat;
-  std::string RoadSidesMat;
+  platform::Ref<platform::Material> RockMat;
+  platform::Ref<platform::Material> RoadMat;
+  platform::Ref<platform::Material> RoadSidesMat;
   std::string RockSnowTex;
   std::string RockSimpleTex;
   std::string RoadSnowTex;
   std::string RoadSimpleTex;
   std::string RoadSideSnowTex;
   std::string RoadSideSimpleTex;
-  std::string GreenSky;
-  std::string NightSky;
-  std::string SnowSky;
-  std::string RainSky;
+  platform::Ref<platform::SkyMaterial> GreenSky;
+  platform::Ref<platform::SkyMaterial> NightSky;
+  platform::Ref<platform::SkyMaterial> SnowSky;
+  platform::Ref<platform::SkyMaterial> RainSky;
   ObjectRef SnowTrees;
   ObjectRef GreenTrees;
   ObjectRef RainTrees;

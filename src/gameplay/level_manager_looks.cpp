@@ -1,14 +1,18 @@
 // The look of a level: sky, sun, shadows, trees, terrain layers, material textures and rain.
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "gameplay/game_play.h"
-#include "gameplay/level_looks.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/scene_lookup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/material.h"
+#include "platform/render/sky_material.h"
 #include "platform/render/terrain.h"
 
 namespace {
@@ -23,6 +27,21 @@ void SetShadows(const platform::Ref<platform::DirectionalLight>& sun, platform::
   if (auto* light = sun.Get()) light->shadows = mode;
 }
 
+// An empty reference leaves the scene's sky as it is.
+void SetSky(platform::Engine& engine, const platform::Ref<platform::SkyMaterial>& sky) {
+  if (auto* s = sky.Get()) platform::SetSceneSky(engine, s);
+}
+
+void SetMainTexture(const platform::Ref<platform::Material>& material, const std::string& texture) {
+  if (auto* m = material.Get()) m->SetTexture(platform::Material::kMainTexture, texture);
+}
+
+// Layer i takes textures[i], in layer order.
+void SetLayerTextures(platform::Terrain& terrain, const std::vector<std::string>& textures) {
+  const int count = std::min(terrain.LayerCount(), static_cast<int>(textures.size()));
+  for (int i = 0; i < count; ++i) terrain.SetLayerTexture(i, textures[static_cast<std::size_t>(i)]);
+}
+
 void ShowPlayerRain() {
   if (auto* truck = GamePlay::Instance()) SetShown(truck->Rain, true);
 }
@@ -35,7 +54,13 @@ void LevelManager::SetEnvironmentforHillandOffroadmode() {
   const Look look = kCycle[static_cast<std::size_t>(SelectedLevel % 4)];
   const bool snowy = look == Look::Snow || look == Look::Night;
 
-  if (auto* terrain = trn.Get()) SetLayerTextures(*terrain, snowy ? SnowTextures : GreenTextures);
+  if (auto* terrain = trn.Get()) {
+    const std::vector<std::string>& textures = snowy ? SnowTextures : GreenTextures;
+    if (static_cast<int>(textures.size()) != terrain->LayerCount())
+      Log(std::string(snowy ? "SnowTextures" : "GreenTextures") + " has " + std::to_string(textures.size()) +
+          " textures for " + std::to_string(terrain->LayerCount()) + " terrain layers");
+    SetLayerTextures(*terrain, textures);
+  }
   switch (look) {
     case Look::Snow: SetSky(GetEngine(), SnowSky); break;
     case Look::Green: SetSky(GetEngine(), GreenSky); break;
@@ -47,9 +72,9 @@ void LevelManager::SetEnvironmentforHillandOffroadmode() {
   if (look == Look::Night) SetSun(DirectionalLight, 0.0f);
   SetShadows(DirectionalLight, look == Look::Snow || look == Look::Green ? platform::ShadowMode::Soft
                                                                           : platform::ShadowMode::None);
-  SetMainTexture(GetEngine(), RockMat, snowy ? RockSnowTex : RockSimpleTex);
-  SetMainTexture(GetEngine(), RoadMat, snowy ? RoadSnowTex : RoadSimpleTex);
-  SetMainTexture(GetEngine(), RoadSidesMat, snowy ? RoadSideSnowTex : RoadSideSimpleTex);
+  SetMainTexture(RockMat, snowy ? RockSnowTex : RockSimpleTex);
+  SetMainTexture(RoadMat, snowy ? RoadSnowTex : RoadSimpleTex);
+  SetMainTexture(RoadSidesMat, snowy ? RoadSideSnowTex : RoadSideSimpleTex);
   if (look == Look::Rain) {
     ShowPlayerRain();
     StartRoutine(RainEffect());

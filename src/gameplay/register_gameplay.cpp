@@ -13,6 +13,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/material.h"
+#include "platform/render/sky_material.h"
 #include "platform/render/terrain.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/chase_camera.h"

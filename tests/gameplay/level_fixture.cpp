@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "gameplay/arrow_follow.h"
+#include "platform/ads/ads_sdk.h"
 #include "platform/audio/audio_mixer_group.h"
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_obstacle.h"
@@ -12,6 +13,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/material.h"
+#include "platform/render/sky_material.h"
 #include "platform/render/terrain.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -47,6 +50,7 @@ LevelFixture::LevelFixture() {
   platform::InstallPhysics(engine());
   platform::InstallVehicles(engine());
   platform::InstallNavigation(engine());
+  platform::InstallAds(engine(), {.fill = platform::FillPolicy::Never()});
   SceneObject& game = engine().CreateObject("Game");
   game.AddComponent<GameManager>();
   SceneObject& mixer = engine().CreateObject("GameSound", &game);
@@ -111,19 +115,25 @@ void LevelFixture::BuildScene() {
   L.RainTrees = &Make(e, hill, "RainTrees", false);
   L.CityEnvironment = &Make(e, environment, "CityEnvironment");
   L.ParkingEnvironment = &Make(e, environment, "ParkingEnvironment", false);
-  L.RockMat = "RockMat";
-  L.RoadMat = "RoadMat";
-  L.RoadSidesMat = "RoadSidesMat";
+  SceneObject& looks = Make(e, *scene_, "Looks", false);
+  const auto material = [&](const char* name) {
+    auto& m = Make(e, looks, name).AddComponent<platform::Material>();
+    m.mainTexture = "scene";
+    return &m;
+  };
+  L.RockMat = material("RockMat");
+  L.RoadMat = material("RoadMat");
+  L.RoadSidesMat = material("RoadSidesMat");
   L.RockSnowTex = "RockSnow";
   L.RockSimpleTex = "RockSimple";
   L.RoadSnowTex = "RoadSnow";
   L.RoadSimpleTex = "RoadSimple";
   L.RoadSideSnowTex = "RoadSideSnow";
   L.RoadSideSimpleTex = "RoadSideSimple";
-  L.GreenSky = "GreenSky";
-  L.NightSky = "NightSky";
-  L.SnowSky = "SnowSky";
-  L.RainSky = "RainSky";
+  L.GreenSky = &Make(e, looks, "GreenSky").AddComponent<platform::SkyMaterial>();
+  L.NightSky = &Make(e, looks, "NightSky").AddComponent<platform::SkyMaterial>();
+  L.SnowSky = &Make(e, looks, "SnowSky").AddComponent<platform::SkyMaterial>();
+  L.RainSky = &Make(e, looks, "RainSky").AddComponent<platform::SkyMaterial>();
 
   SceneObject& levels = Make(e, *scene_, "Levels");
   LevelManager::LevelList* layout_lists[] = {&L.HillLevels, &L.OffroadLevels, &L.CityLevels, &L.ParkingLevels};
