@@ -134,11 +134,11 @@ def pause_button():
 
 
 def timer():
-    return obj("Timer", ui(anchor=(0, 1), pos=(190, -40), size=(290, 130)), image(BACKDROP, raycast=False), children=[
+    return obj("Timer", ui(anchor=(0, 1), pos=(190, -40), size=(270, 130)), image(BACKDROP, raycast=False), children=[
         obj("Clock", ui(anchor=(0, 0.5), pos=(22, 0), size=(56, 56)), image(AMBER, sprite="ring", raycast=False),
             children=[bar("Hand", (0, 8), (8, 22), AMBER), bar("Hand2", (6, 0), (18, 8), AMBER)]),
-        obj("TimeLeft", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(38, 0), size=(-96, -10)),
-            text("00:00", 80, WHITE)),
+        obj("TimeLeft", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(40, 0), size=(-90, -10)),
+            text("00:00", 64, WHITE)),
     ])
 
 
@@ -178,7 +178,7 @@ def steering_wheel():
 
 
 def tilt_hint():
-    return obj("TiltHint", ui(anchor=(0, 0), pos=(60, 260), size=(440, 90)), image(BACKDROP, raycast=False),
+    return obj("TiltHint", ui(anchor=(0.5, 0), pos=(0, 190), size=(440, 90)), image(BACKDROP, raycast=False),
                active=False, children=[
                    label("TILT TO STEER", 36, WHITE, name="Title",
                          rect=ui(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), pos=(0, -6), size=(0, 44))),
@@ -218,7 +218,7 @@ def gear_lever():
 
 
 def horn():
-    return round_button("Horn", ((1, 0), (-60, 380)), (130, 130), CONTROL, components=[
+    return round_button("Horn", ((1, 0), (-60, 440)), (120, 120), CONTROL, components=[
         {"type": "AudioSource", "clip": "Horn", "loop": True, "playOnAwake": False, "spatial": False},
         {"type": "Horn"}, shortcut(["H"], ["East"])], children=[
         obj("Icon", ui(pos=(0, 14), size=(80, 60)), children=[
@@ -240,7 +240,7 @@ def lamp(lit):
 
 
 def headlights():
-    return round_button("Headlights", ((1, 0), (-60, 530)), (130, 130), CONTROL, call("OnHeadlightsButtonClick"),
+    return round_button("Headlights", ((1, 0), (-60, 580)), (120, 120), CONTROL, call("OnHeadlightsButtonClick"),
                         components=[shortcut(["L"], ["West"])], children=[
                             # HeadlightsOn offers to turn them on (lights off); HeadlightsOff the reverse.
                             obj("HeadlightsOn", stretch(), children=lamp(False)),
