@@ -80,6 +80,20 @@ TEST_F(Shortcuts, AKeyAlreadyDownWhenTheButtonAppearsDoesNothing) {
   EXPECT_EQ(clicks_, 0) << "a button that takes no input takes no key either";
 }
 
+TEST_F(Shortcuts, AButtonUnderAPanelTakesNoKey) {
+  platform::SceneObject& panel = AddRect("Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  panel.AddComponent<platform::UiImage>();
+  Frames();
+  KeyTo(Key::Escape, true);
+  KeyTo(Key::Escape, false);
+  EXPECT_EQ(clicks_, 0);
+  panel.SetActive(false);
+  Frames();
+  KeyTo(Key::Escape, true);
+  KeyTo(Key::Escape, false);
+  EXPECT_EQ(clicks_, 1);
+}
+
 TEST_F(Shortcuts, SceneFilesNameKeysAndRefuseUnknownOnes) {
   const auto read = [&](const char* keys) {
     const std::string text = std::string(R"({"objects": [{"name": "B", "components": [{"type": "UiButton"},
