@@ -327,8 +327,8 @@ def plain_button(name, place, size, color, caption_text, font, *on_click, compon
                children=[label(caption_text, font, caption_color)])
 
 
-def card(name, size, children, title, title_color=AMBER, active=False, shade=True, y=0):
-    inner = obj("Card", ui(pos=(0, y), size=size), image(PANEL), children=[
+def card(name, size, children, title, title_color=AMBER, active=False, shade=True, y=0, color=PANEL):
+    inner = obj("Card", ui(pos=(0, y), size=size), image(color), children=[
         obj("Title", ui(anchor=(0.5, 1), pos=(0, -30), size=(size[0] - 80, 100)), text(title, 78, title_color)),
         *children,
     ])
@@ -425,7 +425,8 @@ def feedback_panel():
                      caption_color=INK),
         plain_button("Later", ((0.5, 0), (170, 50)), (300, 110), SLATE, "LATER", 44, call("CloseFeedbackPanel")),
     ]
-    return card("FeedbackPanel", (960, 440), children, "RATE THE GAME", y=-60)
+    # Opaque: it opens over the level-complete card.
+    return card("FeedbackPanel", (960, 440), children, "RATE THE GAME", y=-60, color=rgba(0.09, 0.11, 0.16))
 
 
 def loading_cargo_panel():
