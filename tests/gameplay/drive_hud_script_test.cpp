@@ -13,8 +13,8 @@ TEST(DriveHudScript, StartPauseResumeCamerasTimesUpReplay) {
   const auto scenes = testing_support::ContentDir() / "scenes";
   testing_support::WriteFile(content.Path() / "scenes" / "GamePlay.json",
                              testing_support::ReadFile(scenes / "DriveHud.json"));
-  testing_support::WriteFile(content.Path() / "settings.json",
-                             testing_support::ReadFile(testing_support::ContentDir() / "settings.json"));
+  for (const char* file : {"settings.json", "vehicles/rigs.json"})  // the rig builder reads the rigs
+    testing_support::WriteFile(content.Path() / file, testing_support::ReadFile(testing_support::ContentDir() / file));
   const auto run = testing_support::RunGame(
       CARGOHAUL_EXECUTABLE, "--headless --ad-fill always --data-dir " + data.Path().string() + " --content-dir " +
                                 content.Path().string() + " --scene GamePlay --script " + DRIVE_HUD_SCRIPT);

@@ -528,69 +528,16 @@ def managers():
     return [obj("GameManager", {"type": "GameManager"}), sound, ads]
 
 
-def wheel(name, x, z, steered, driven):
-    settings = {"radius": 0.52, "suspensionRestLength": 0.35, "suspensionTravel": 0.25, "suspensionStiffness": 14.0,
-                "dampingCompression": 2.6, "dampingRelaxation": 3.2, "frictionSlip": 1.3, "rollInfluence": 0.05,
-                "steered": steered, "driven": driven, "braked": True, "handbrake": driven}
-    return obj(name, {"type": "VehicleWheel", "settings": settings}, position=(x, 0.52, z), children=[
-        obj("Tyre", mesh("Cylinder", (1.04, 0.4, 1.04), rgba(0.07, 0.07, 0.08), specular=0.05), rotation=(0, 0, 90)),
-        obj("Rim", mesh("Cylinder", (0.62, 0.42, 0.62), rgba(0.72, 0.74, 0.78), specular=0.6), rotation=(0, 0, 90)),
-    ])
-
-
-def lamp_box(name, pos, color, size=(0.3, 0.2, 0.08), active=True):
-    return obj(name, mesh("Box", size, color, emission=color, shadows=False), position=pos, active=active)
-
-
 def yard_truck():
-    """A plain two-axle truck with what GamePlay expects: cameras, lights, engine sounds."""
+    """Truck 1 from the rig builder, with the player truck's GamePlay and a minimap camera."""
     t = "/Trucks/Truck1"
-    paint = rgba(0.8, 0.22, 0.14)
-    controller = {
-        "type": "VehicleController",
-        "engine": {"idleRpm": 600.0, "maxRpm": 2400.0, "maxTorque": 1100.0},
-        "steering": {"maxAngle": 35.0, "highSpeedAngle": 9.0, "highSpeed": 80.0, "rate": 2.2},
-        "wheels": [f"{t}/Wheels/{w}" for w in ("FrontLeft", "FrontRight", "RearLeft", "RearRight")],
-        "leftIndicators": [f"{t}/Lights/IndicatorFrontLeft", f"{t}/Lights/IndicatorRearLeft"],
-        "rightIndicators": [f"{t}/Lights/IndicatorFrontRight", f"{t}/Lights/IndicatorRearRight"],
-        "engineSounds": [f"{t}/All Audio Sources/Engine"],
-    }
-    amber = rgba(1.0, 0.6, 0.1)
     game_play = {"type": "GamePlay", "DriverCamera": f"{t}/DriverCamera", "TopCamera": f"{t}/TopCamera",
                  "Headlights": f"{t}/Headlights", "Lights": f"{t}/Lights", "DriveCamera": CHASE,
                  "BodyCameraTpsDistance": 18.0, "BodyCameraTpsHeight": 7.0}
-    return obj("Truck1", {"type": "RigidBody", "mass": 6500.0, "centerOfMass": [0, 0.6, 0], "interpolate": True},
-               controller, game_play, tag="Player", position=(0, 0.2, 0), children=[
-        obj("Frame", {"type": "BoxCollider", "center": [0, 0.85, 0], "size": [2.2, 0.45, 5.6]},
-            mesh("Box", (2.2, 0.45, 5.6), rgba(0.18, 0.18, 0.2)), position=(0, 0.85, 0)),
-        obj("Cab", {"type": "BoxCollider", "center": [0, 2.0, 1.6], "size": [2.4, 1.9, 2.2]},
-            mesh("Box", (2.4, 1.9, 2.2), paint), position=(0, 2.0, 1.6)),
-        obj("Windscreen", mesh("Box", (2.2, 0.8, 0.05), rgba(0.15, 0.22, 0.3), specular=0.9), position=(0, 2.4, 2.71)),
-        obj("Bed", mesh("Box", (2.4, 0.9, 3.2), rgba(0.52, 0.4, 0.26)), position=(0, 1.5, -1.1)),
-        obj("Wheels", children=[wheel("FrontLeft", -0.95, 1.8, True, False), wheel("FrontRight", 0.95, 1.8, True, False),
-                                wheel("RearLeft", -0.95, -1.6, False, True), wheel("RearRight", 0.95, -1.6, False, True)]),
-        obj("Lights", active=False, children=[
-            lamp_box("IndicatorFrontLeft", (-1.1, 1.2, 2.73), amber, active=False),
-            lamp_box("IndicatorFrontRight", (1.1, 1.2, 2.73), amber, active=False),
-            lamp_box("IndicatorRearLeft", (-1.1, 1.0, -2.72), amber, active=False),
-            lamp_box("IndicatorRearRight", (1.1, 1.0, -2.72), amber, active=False),
-            lamp_box("TailLeft", (-0.8, 1.0, -2.72), rgba(0.9, 0.1, 0.08)),
-            lamp_box("TailRight", (0.8, 1.0, -2.72), rgba(0.9, 0.1, 0.08)),
-        ]),
-        obj("Headlights", active=False, children=[
-            lamp_box("Left", (-0.8, 1.25, 2.73), rgba(1, 0.97, 0.85), (0.42, 0.26, 0.06)),
-            lamp_box("Right", (0.8, 1.25, 2.73), rgba(1, 0.97, 0.85), (0.42, 0.26, 0.06)),
-        ]),
-        obj("All Audio Sources", children=[
-            obj("Engine", {"type": "AudioSource", "clip": "EngineLoop", "loop": True, "playOnAwake": False,
-                           "spatial": False, "volume": 0.5})]),
-        obj("DriverCamera", {"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.1}, position=(-0.5, 2.5, 1.9),
-            active=False),
-        obj("TopCamera", {"type": "Camera", "fieldOfView": 60}, position=(0, 22, -4), rotation=(70, 0, 0),
-            active=False),
-        obj("MinimapCamera", {"type": "Camera", "fieldOfView": 60, "targetTexture": MINIMAP_TEXTURE,
-                              "targetSize": [256, 256]}, position=(0, 60, 0), rotation=(90, 0, 0)),
-    ])
+    minimap_camera = obj("MinimapCamera", {"type": "Camera", "fieldOfView": 60, "targetTexture": MINIMAP_TEXTURE,
+                                           "targetSize": [256, 256]}, position=(0, 60, 0), rotation=(90, 0, 0))
+    return {"name": "Truck1", "prefab": "rigs/Truck1", "tag": "Player", "position": [0, 0, 0],
+            "components": [game_play], "children": [minimap_camera]}
 
 
 def yard():
