@@ -104,8 +104,8 @@ json TruckHeadlights(const TruckPlaces& places) {
                     json::array({Glow("Cone", Vec3(kSpread, kReach, kSpread), json::array({1.0f, 0.96f, 0.8f, 0.07f}),
                                       json::array({0.25f, 0.23f, 0.18f, 1.0f}))}));
     cone["rotation"] = V(Vec3(-90.0f, 0.0f, 0.0f));
-    json light{{"type", "SpotLight"}, {"color", json::array({1.0f, 0.95f, 0.82f, 1.0f})}, {"intensity", 2.0f},
-               {"range", 30.0f}, {"spotAngle", 50.0f}, {"innerSpotAngle", 30.0f}};
+    json light{{"type", "SpotLight"}, {"color", json::array({1.0f, 0.95f, 0.82f, 1.0f})}, {"intensity", 10.0f},
+               {"range", 40.0f}, {"spotAngle", 50.0f}, {"innerSpotAngle", 30.0f}};
     json beam = Obj(i == 0 ? "BeamLeft" : "BeamRight", places.headlamp[i] + Vec3(0.0f, 0.0f, 0.05f),
                     json::array({light}), json::array({cone}));
     beam["rotation"] = V(Vec3(4.0f, 0.0f, 0.0f));

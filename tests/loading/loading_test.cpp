@@ -9,6 +9,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/os/os_services.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/widgets.h"
 #include "sound/sound_manager.h"
 #include "support/test_support.h"
@@ -250,4 +252,36 @@ TEST_F(LoadingScene, TheAdMayAppearPanelShowsWhileAnInterstitialMayAppear) {
   harness_->Seconds(3.5);
   EXPECT_TRUE(ads->MoveOnAfterAd());
   EXPECT_FALSE(panel->ActiveInHierarchy());
+}
+
+// The consent box sits below the title: no part of the title peeks out over its edge.
+TEST_F(LoadingScene, TheTitleStaysClearOfTheConsentBox) {
+  engine().LoadSceneNow("Loading");
+  harness_->Frames(1);
+  ASSERT_TRUE(Active(kPanel));
+  const Font font(kDefaultFontFile);
+  for (Vec2 screen : {Vec2(1920, 1080), Vec2(1280, 720), Vec2(1024, 768), Vec2(2560, 1080)}) {
+    const UiFrame frame = BuildUiFrame(engine(), screen);
+    auto corners = [&](const std::string& path, bool glyphs) {
+      const UiNode* node = frame.Find(*At(path));
+      Vec2 lo(1e9f), hi(-1e9f);
+      auto add = [&](Vec2 a, Vec2 b) {
+        for (Vec2 p : {a, b}) {
+          const Vec2 s = frame.ToScreen(*node, node->to_canvas.Apply(p));
+          lo = glm::min(lo, s);
+          hi = glm::max(hi, s);
+        }
+      };
+      if (!glyphs) add(node->box.min, node->box.max);
+      else {
+        const auto& t = *At(path)->GetComponent<UiText>();
+        for (const auto& q : LayoutText(font, t.text, t.fontSize, node->box, t.align).quads) add(q.min, q.max);
+      }
+      return std::pair{lo, hi};
+    };
+    const auto [title_lo, title_hi] = corners("/Canvas/Title", true);
+    const auto [box_lo, box_hi] = corners("/Canvas/GdprPanel/Box", false);
+    EXPECT_LT(title_hi.y, box_lo.y) << "at " << screen.x << "x" << screen.y;
+    EXPECT_LE(box_hi.y, screen.y) << "the box stays on the screen";
+  }
 }

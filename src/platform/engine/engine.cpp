@@ -383,6 +383,10 @@ void Engine::EndOfFrame() {
     } catch (const SceneError& e) {
       log_.Error(e.what());
       last_scene_error_ = e.what();
+    } catch (const std::exception& e) {  // out of memory, a hook that threw: the run reports it too
+      const std::string what = "scene " + name + " could not be loaded: " + e.what();
+      log_.Error(what);
+      last_scene_error_ = what;
     }
     FreeDestroyed();  // duplicates that destroyed themselves while waking
   }
