@@ -50,9 +50,13 @@ def call(method, arg=None):
     return action(MENU, "MainMenu", method, arg)
 
 
-def plain_button(name, rect, color, caption, size, *on_click, children=None, caption_color=None):
-    return obj(name, rect, image(color), button(*on_click),
+def plain_button(name, rect, color, caption, size, *on_click, children=None, caption_color=None, components=()):
+    return obj(name, rect, image(color), button(*on_click), *components,
                children=[label(caption, size, caption_color)] + (children or []))
+
+
+# Escape and the gamepad's B work the back or close button of whatever panel is on top.
+BACK_KEYS = {"type": "KeyShortcut", "keys": ["Escape"], "padButtons": ["East"]}
 
 
 def outline(name="Glow", thickness=8, color=AMBER, active=True, grow=10):
@@ -109,7 +113,7 @@ def header(caption):
 
 def back_button(code):
     return plain_button("Back", ui(anchor=(0, 1), pos=(30, -150), size=(260, 100)), SLATE, "BACK", 44,
-                        call("OnBackClick", code))
+                        call("OnBackClick", code), components=[BACK_KEYS])
 
 
 def sliding_panel(name, children, shown=False):
@@ -361,7 +365,7 @@ def settings_overlay():
             obj("Tabs", stretch(), children=tab_buttons),
             obj("Pages", stretch(), children=[controls, graphics, game]),
             plain_button("Close", ui(anchor=(0.5, 0), pos=(0, 30), size=(360, 90)), GREEN, "DONE", 44,
-                         call("OnBackClick", 2)),
+                         call("OnBackClick", 2), components=[BACK_KEYS]),
         ]),
     ])
 
@@ -380,7 +384,7 @@ def consent_overlay():
             obj("PrivacyPolicy", ui(anchor=(0.5, 0), pos=(-250, 60), size=(560, 90)), button(call("OnPrivacyPolicy")),
                 children=[label("Read our privacy policy", 36, rgba(0.1, 0.35, 0.8))]),
             plain_button("Close", ui(anchor=(0.5, 0), pos=(300, 60), size=(360, 90)), SLATE, "CLOSE", 40,
-                         call("OnGdprBackClick")),
+                         call("OnGdprBackClick"), components=[BACK_KEYS]),
         ]),
     ])
 
@@ -447,7 +451,7 @@ def cross_promo_popup():
             obj("Picture", stretch(24), image(WHITE), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClick"))),
             ad_tag(ui(anchor=(0, 1), pos=(40, -40), size=(72, 42))),
             obj("Close", ui(anchor=(1, 1), pivot=(0.5, 0.5), pos=(-12, -12), size=(110, 110)),
-                image(RED, sprite="circle"), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClose")), children=[
+                image(RED, sprite="circle"), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClose")), BACK_KEYS, children=[
                 cross_mark("Cross"),
                 obj("CountDown", stretch(), text("3", 60, WHITE), active=False),
             ]),

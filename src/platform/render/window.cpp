@@ -37,20 +37,19 @@ Window::SdlVideo::SdlVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError() +
                              " (no display? set SDL_VIDEODRIVER=offscreen or run under xvfb-run)");
-  // Without a display SDL falls back to drawing where nobody sees it; only asked for, is that wanted.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-    throw std::runtime_error(
-        "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set): start the game from a "
-        "desktop session, run it with --headless, or set SDL_VIDEODRIVER=offscreen to draw into an invisible window");
-  }
 }
 
 Window::SdlVideo::~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR); }
 
 Window::Window(const WindowOptions& config) {
+  // Without a display SDL falls back to drawing where nobody sees it: fine for a hidden window
+  // or when asked for, not for the player's.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!config.hidden && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+    throw std::runtime_error(
+        "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set): start the game from a "
+        "desktop session, run it with --headless, or set SDL_VIDEODRIVER=offscreen to draw into an invisible window");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

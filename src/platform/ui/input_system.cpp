@@ -11,6 +11,7 @@ void InputSystem::Input(Engine& engine) {
   input_.ApplyFrame(engine.Time().UnscaledDeltaTime());
   frame_ = BuildUiFrame(engine, input_.ScreenSize());
   router_.Route(frame_, input_.PointerChanges(), input_);
+  focus_.Update(frame_, input_);
 }
 
 InputSystem& InputOf(Engine& engine) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/engine/engine_system.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/input.h"
 #include "platform/ui/pointer_router.h"
 
@@ -21,6 +22,8 @@ class InputSystem : public EngineSystem {
   platform::Input& GetInput() { return input_; }
   const platform::Input& GetInput() const { return input_; }
   PointerRouter& Router() { return router_; }
+  FocusNavigator& Focus() { return focus_; }
+  const FocusNavigator& Focus() const { return focus_; }
   // The UI as the last input phase laid it out.
   const UiFrame& LastUiFrame() const { return frame_; }
 
@@ -32,6 +35,7 @@ class InputSystem : public EngineSystem {
  private:
   platform::Input input_;
   PointerRouter router_;
+  FocusNavigator focus_;
   UiFrame frame_;
   EventPump pump_;
 };

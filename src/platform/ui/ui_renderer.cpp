@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/input_system.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -204,9 +205,30 @@ void UiRenderer::Draw(const Engine& engine, int width, int height) {
   if (width <= 0 || height <= 0) return;
   const UiFrame frame = BuildUiFrame(engine, Vec2(static_cast<float>(width), static_cast<float>(height)));
   if (frame.nodes.empty()) return;
+  const auto* input = engine.GetSystem<InputSystem>();
+  const SceneObject* focused = input ? input->Focus().Focused() : nullptr;
   BeginBatch(width, height);
-  for (const UiNode& node : frame.nodes) DrawNode(frame, node);
+  for (const UiNode& node : frame.nodes) {
+    DrawNode(frame, node);
+    if (node.object == focused) DrawFocus(frame, node);
+  }
   EndBatch();
+}
+
+void UiRenderer::DrawFocus(const UiFrame& frame, const UiNode& node) {
+  // A bright frame just outside the widget with a dark edge inside it, seen on any colour.
+  const UiRect::Box& b = node.box;
+  auto ring = [&](float out, float thickness, Color color) {
+    const Vec2 lo = b.min - Vec2(out), hi = b.max + Vec2(out);
+    Rect(frame, node, lo, {hi.x, lo.y + thickness}, white_uv_, white_uv_, color, atlas_.Id());
+    Rect(frame, node, {lo.x, hi.y - thickness}, hi, white_uv_, white_uv_, color, atlas_.Id());
+    Rect(frame, node, {lo.x, lo.y + thickness}, {lo.x + thickness, hi.y - thickness}, white_uv_, white_uv_, color,
+         atlas_.Id());
+    Rect(frame, node, {hi.x - thickness, lo.y + thickness}, {hi.x, hi.y - thickness}, white_uv_, white_uv_, color,
+         atlas_.Id());
+  };
+  ring(14.0f, 9.0f, Color(1.0f, 0.84f, 0.2f, 1.0f));
+  ring(5.0f, 4.0f, Color(0.05f, 0.05f, 0.08f, 0.85f));
 }
 
 void UiRenderer::BeginBatch(int width, int height) {

@@ -41,6 +41,7 @@ class UiRenderer {
   void DrawImage(const UiFrame& frame, const UiNode& node, const UiImage& image, Color color);
   void DrawSlider(const UiFrame& frame, const UiNode& node, const UiSlider& slider);
   void DrawText(const UiFrame& frame, const UiNode& node, const UiText& text);
+  void DrawFocus(const UiFrame& frame, const UiNode& node);
   // A rectangle of the node's box space with its atlas or sprite coordinates.
   void Rect(const UiFrame& frame, const UiNode& node, Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color c, GLuint texture);
   void Triangle(const UiFrame& frame, const UiNode& node, const Vec2 (&p)[3], const Vec2 (&uv)[3], Color c, GLuint texture);
