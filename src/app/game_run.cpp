@@ -24,6 +24,9 @@ GameSetupOptions SetupFor(const AppOptions& options, const std::function<bool()>
   GameSetupOptions setup;
   setup.window = !options.headless;
   setup.window_options.fullscreen = options.fullscreen;
+  setup.saved_window_settings = true;
+  setup.window_size_given = options.window_size.has_value();
+  setup.fullscreen_given = options.fullscreen;
   if (options.window_size) std::tie(setup.window_options.width, setup.window_options.height) = *options.window_size;
   setup.window_options.stop_requested = stop_requested;
   setup.open_urls = !options.headless && !options.script;

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "game/desktop_settings.h"
 #include "game/register_game.h"
+#include "platform/engine/run_log.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -48,6 +50,9 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
     platform::WindowOptions window = options.window_options;
     const auto icon = engine.Options().content_dir / "icons" / "cargohaul-128.png";
     if (window.icon.empty() && std::filesystem::exists(icon)) window.icon = icon;
+    if (window.gamepad_mappings.empty()) window.gamepad_mappings = platform::DefaultConfigDir() / "gamecontrollerdb.txt";
+    if (options.saved_window_settings)
+      ReadWindowSettings(engine.Prefs(), window, options.window_size_given, options.fullscreen_given);
     platform::InstallWindowRenderer(engine, window);
   }
   else platform::InstallNullRenderer(engine);
@@ -57,6 +62,8 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   platform::InstallNavigation(engine);
   platform::InstallWalkers(engine);
   platform::HttpClient::Install(engine, options.http);
+  // After the renderer, so that it sees what F11 and F3 did this frame.
+  engine.AddSystem(std::make_unique<DesktopSettingsSync>(options.window && options.saved_window_settings));
   // Fixed order for the systems that would otherwise appear on first use.
   platform::Tweens(engine);
   platform::Triggers2D(engine);

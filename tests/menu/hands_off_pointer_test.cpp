@@ -21,4 +21,12 @@ TEST_P(HandsOffPointer, ReachesEveryPanelOfTheMenuAndTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Menu, HandsOffPointer, ::testing::Values("keyboard", "gamepad"));
 
+TEST(DesktopSettings, AreStoredAtOnceAndSurviveARestart) {
+  testing_support::TempDir data;
+  const auto run = testing_support::RunGame(CARGOHAUL_EXECUTABLE, "--headless --ad-fill never --data-dir " +
+                                                                      data.Path().string() + " --script " +
+                                                                      std::string(MENU_SCRIPTS_DIR) + "/desktop_settings.script");
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace

@@ -324,9 +324,63 @@ def settings_page(name, children, active):
                active=active, children=children)
 
 
+DISPLAY = "/Canvas/SettingsPanel/Box/Pages/Display"
+FRAME_CAPS = [("CapNone", "NONE", 0), ("Cap30", "30", 30), ("Cap60", "60", 60), ("Cap120", "120", 120)]
+
+
+def desktop(method, arg=None):
+    return action(DISPLAY, "DesktopSettingsPanel", method, arg)
+
+
+def desktop_switch(name, x, y, caption, method):
+    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(420, 90)), children=[
+        obj("Box", ui(anchor=(0, 0.5), size=(84, 84)), image(SLATE), button(desktop(method)), children=[tick("Tick")]),
+        obj("Caption", ui(anchor=(0, 0.5), pos=(100, 0), size=(320, 90)), text(caption, 34, WHITE, "Left")),
+    ])
+
+
+def desktop_slider(name, x, y, width, caption, low, high, method, value_text=None):
+    children = [
+        obj("Caption", ui(anchor=(0, 1), pos=(x, y), size=(300, 90)), text(caption, 34, MUTED, "Left")),
+        obj("Rail", ui(anchor=(0, 1), pos=(x + 306, y - 32), size=(width + 8, 26)),
+            image(rgba(0.4, 0.43, 0.5), raycast=False)),
+        obj("Slider", ui(anchor=(0, 1), pos=(x + 310, y - 18), size=(width, 54)),
+            {"type": "UiSlider", "minValue": low, "maxValue": high, "value": high, "wholeNumbers": True,
+             "onValueChanged": [desktop(method)]}),
+    ]
+    if value_text:
+        children.append(obj("Value", ui(anchor=(0, 1), pos=(x + width + 330, y), size=(140, 90)),
+                            text(value_text, 34, WHITE, "Left")))
+    return obj(name, stretch(), children=children)
+
+
+def display_page():
+    """The desktop's settings: window, frame pacing, the volumes, the chase camera's view."""
+    caps = [obj("Caption", ui(anchor=(0, 1), pos=(20, -115), size=(330, 90)), text("FRAME CAP", 34, MUTED, "Left"))]
+    for i, (name, caption, cap) in enumerate(FRAME_CAPS):
+        caps.append(obj(name, ui(anchor=(0, 1), pos=(330 + i * 230, -115), size=(200, 86)), image(SLATE),
+                        button(desktop("SetFrameCap", cap)), children=[label(caption, 36), outline(active=False)]))
+    fields = {"type": "DesktopSettingsPanel", "FullscreenTick": f"{DISPLAY}/Fullscreen/Box/Tick",
+              "VSyncTick": f"{DISPLAY}/VSync/Box/Tick", "FrameRateTick": f"{DISPLAY}/FrameRate/Box/Tick",
+              "FrameCapGlows": [f"{DISPLAY}/FrameCap/{name}/Glow" for name, _, _ in FRAME_CAPS],
+              "MusicSlider": f"{DISPLAY}/Music/Slider", "EffectsSlider": f"{DISPLAY}/Effects/Slider",
+              "FieldOfViewSlider": f"{DISPLAY}/FieldOfView/Slider", "FieldOfViewText": f"{DISPLAY}/FieldOfView/Value"}
+    page = settings_page("Display", active=False, children=[
+        desktop_switch("Fullscreen", 20, -10, "FULLSCREEN (F11)", "SetFullscreen"),
+        desktop_switch("VSync", 450, -10, "VSYNC", "SetVSync"),
+        desktop_switch("FrameRate", 880, -10, "FRAME RATE (F3)", "SetFrameRateDisplay"),
+        obj("FrameCap", stretch(), children=caps),
+        desktop_slider("Music", 20, -220, 300, "MUSIC", 0, 100, "OnMusicVolumeChange"),
+        desktop_slider("Effects", 660, -220, 300, "EFFECTS", 0, 100, "OnEffectsVolumeChange"),
+        desktop_slider("FieldOfView", 20, -325, 620, "FIELD OF VIEW", 40, 100, "OnFieldOfViewChange", "60°"),
+    ])
+    page.setdefault("components", []).insert(0, fields)
+    return page
+
+
 def settings_overlay():
-    tabs = [("Controls", "CONTROLS"), ("Graphics", "GRAPHICS"), ("Game", "GAME")]
-    tab_buttons = [obj(n, ui(anchor=(0.5, 1), pos=(-420 + i * 420, -130), size=(390, 90)), image(SLATE),
+    tabs = [("Controls", "CONTROLS"), ("Graphics", "GRAPHICS"), ("Game", "GAME"), ("Display", "DISPLAY")]
+    tab_buttons = [obj(n, ui(anchor=(0.5, 1), pos=(-495 + i * 330, -130), size=(310, 90)), image(SLATE),
                        button(call("OnSettingButtonsTypeClick", i)), children=[
                            label(caption, 40),
                            obj("Glow", ui(anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0), size=(0, 10)),
@@ -363,7 +417,7 @@ def settings_overlay():
         obj("Box", ui(pos=(0, -40), size=(1400, 780)), image(rgba(0.1, 0.12, 0.17)), children=[
             obj("Title", ui(anchor=(0.5, 1), pos=(0, -24), size=(800, 80)), text("SETTINGS", 60, AMBER)),
             obj("Tabs", stretch(), children=tab_buttons),
-            obj("Pages", stretch(), children=[controls, graphics, game]),
+            obj("Pages", stretch(), children=[controls, graphics, game, display_page()]),
             plain_button("Close", ui(anchor=(0.5, 0), pos=(0, 30), size=(360, 90)), GREEN, "DONE", 44,
                          call("OnBackClick", 2), components=[BACK_KEYS]),
         ]),
@@ -581,8 +635,9 @@ def menu_controller():
     for _, mode, _, _ in MODES:
         fields[f"{mode}Levels"] = [f"{c}/{mode}LevelsPanel/Grid/Level{n}" for n in range(1, 16)]
     fields.update({
-        "SettingTypes": [f"{settings}/Controls", f"{settings}/Graphics", f"{settings}/Game"],
-        "SettingsButtonGlow": [f"{c}/SettingsPanel/Box/Tabs/{t}/Glow" for t in ("Controls", "Graphics", "Game")],
+        "SettingTypes": [f"{settings}/Controls", f"{settings}/Graphics", f"{settings}/Game", f"{settings}/Display"],
+        "SettingsButtonGlow": [f"{c}/SettingsPanel/Box/Tabs/{t}/Glow"
+                               for t in ("Controls", "Graphics", "Game", "Display")],
         "SoundOnGlow": f"{settings}/Game/Sound/On/Glow", "SoundOffGlow": f"{settings}/Game/Sound/Off/Glow",
         "TouchControlGlow": f"{settings}/Controls/Steering/Touch/Glow",
         "SteeringControlGlow": f"{settings}/Controls/Steering/Wheel/Glow",

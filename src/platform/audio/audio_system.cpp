@@ -345,3 +345,12 @@ double AudioSystem::RecentRms(int frames, int channel) const {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void AudioSystem::SetCategoryVolumes(float music, float effects) {
+  music_volume_ = std::isfinite(music) ? std::clamp(music, 0.0f, 1.0f) : 1.0f;
+  effects_volume_ = std::isfinite(effects) ? std::clamp(effects, 0.0f, 1.0f) : 1.0f;
+}
+
+}  // namespace platform
