@@ -127,23 +127,29 @@ void FocusNavigator::Step(const std::vector<Candidate>& candidates, Move move) {
     slider.SetValue(slider.Value() + (move == Move::Right ? step : -step));
     return;
   }
-  // The nearest widget that way, keeping close to the line the key points along.
+  // The nearest widget that way: first within a quarter turn of it, else anywhere on that side,
+  // keeping close to the line the key points along.
   const Vec2 way = move == Move::Up ? Vec2(0, -1) : move == Move::Down ? Vec2(0, 1) : move == Move::Left ? Vec2(-1, 0)
                                                                                                          : Vec2(1, 0);
-  const Candidate* best = nullptr;
-  float best_score = std::numeric_limits<float>::max();
-  for (const Candidate& c : candidates) {
-    const Vec2 v = c.centre - current->centre;
-    const float along = v.x * way.x + v.y * way.y;
-    if (c.object == current->object || along <= 1.0f) continue;
-    const float across = std::abs(v.x * way.y - v.y * way.x);
-    const float score = along + 2.0f * across;
-    if (score < best_score) {
-      best_score = score;
-      best = &c;
+  for (const bool within_cone : {true, false}) {
+    const Candidate* best = nullptr;
+    float best_score = std::numeric_limits<float>::max();
+    for (const Candidate& c : candidates) {
+      const Vec2 v = c.centre - current->centre;
+      const float along = v.x * way.x + v.y * way.y;
+      const float across = std::abs(v.x * way.y - v.y * way.x);
+      if (c.object == current->object || along <= 1.0f || (within_cone && across > along)) continue;
+      const float score = along + 2.0f * across;
+      if (score < best_score) {
+        best_score = score;
+        best = &c;
+      }
+    }
+    if (best) {
+      focused_ = best->object;
+      return;
     }
   }
-  if (best) focused_ = best->object;
 }
 
 void FocusNavigator::Press(const std::vector<Candidate>& candidates, const Input& input) {
