@@ -63,7 +63,7 @@ def level_fail():
 
 
 def place(name, pos, *components, yaw=0.0, pitch=0.0, roll=0.0, tag=None, children=None, active=True):
-    return obj(name, *components, position=r3(pos), rotation=[round(pitch, 2), round(yaw, 2), round(roll, 2)]
+    return obj(name, *components, position=r3(pos) if any(pos) else None, rotation=[round(pitch, 2), round(yaw, 2), round(roll, 2)]
                if (yaw or pitch or roll) else None, tag=tag, children=children, active=active)
 
 
@@ -81,10 +81,10 @@ def solid(name, pos, size, color=WHITE, yaw=0.0, pitch=0.0, texture=None, tiling
 
 
 def look(name, pos, kind, size, color=WHITE, yaw=0.0, pitch=0.0, roll=0.0, texture=None, tiling=None, material=None,
-         emission=None, shadows=True, segments=None):
+         emission=None, shadows=True, segments=None, specular=None):
     """Something only seen."""
     return place(name, pos, renderer(kind, size, color, texture, tiling, emission, material, shadows,
-                                     segments=segments), yaw=yaw, pitch=pitch, roll=roll)
+                                     specular=specular, segments=segments), yaw=yaw, pitch=pitch, roll=roll)
 
 
 # ---- hurdles: touching one fails the level ---------------------------------------------------

@@ -82,6 +82,45 @@ def river_distance(x, z):
     return _river_grid().nearest(x, z, 60)[1]
 
 
+# Fords: shallow gravel crossings of the river (centre x, z and the way across, degrees).
+FORDS = [(-395, 118, 20), (300, -248, 15)]
+FORD_HALF = 5.0
+FORD_DEPTH = 0.35
+
+
+def _ford_bed(x, z):
+    for fx, fz, yaw in FORDS:
+        a = math.radians(yaw)
+        across = abs((x - fx) * math.cos(a) - (z - fz) * math.sin(a))
+        along = abs((x - fx) * math.sin(a) + (z - fz) * math.cos(a))
+        if across < FORD_HALF + 4 and along < 30:
+            return lerp(WATER_LEVEL - FORD_DEPTH, -99, smoothstep(FORD_HALF, FORD_HALF + 4, across))
+    return -99
+
+
+def near_ford(x, z, margin=0.0):
+    for fx, fz, yaw in FORDS:
+        a = math.radians(yaw)
+        if abs((x - fx) * math.cos(a) - (z - fz) * math.sin(a)) < FORD_HALF + margin and \
+                math.hypot(x - fx, z - fz) < 40:
+            return True
+    return False
+
+
+def water_cells(x0, z0, x1, z1, step=6.0):
+    """(x, z, yaw, length) of stretches of deep river inside the box, for water triggers;
+    fords are left out."""
+    path = river_path()
+    out = []
+    pts = resample(path, step)
+    for a, b in zip(pts, pts[1:]):
+        cx, cz = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+        if not (x0 <= cx <= x1 and z0 <= cz <= z1) or near_ford(cx, cz, 4.0):
+            continue
+        out.append((cx, cz, math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])), math.dist(a, b)))
+    return out
+
+
 def natural(x, z):
     """The ground before the road is cut into it."""
     h = 16 + 16 * fbm(x, z, 260, 11) + 4 * fbm(x, z, 70, 12)
@@ -93,7 +132,8 @@ def natural(x, z):
     h += 80 * smoothstep(500, 600, edge)            # the valley's rim
     d = river_distance(x, z)
     if d < 46:
-        h = lerp(RIVER_BED, max(h, WATER_LEVEL + 3.5), smoothstep(RIVER_HALF, 46, d))
+        h = lerp(RIVER_BED, max(h, WATER_LEVEL + 3.5), smoothstep(RIVER_HALF, 26, d))
+        h = max(h, _ford_bed(x, z))
     return h
 
 
