@@ -2,11 +2,13 @@
 
 #include "gameplay/arrow_follow.h"
 #include "gameplay/camera_rotation.h"
+#include "gameplay/city_traffic.h"
 #include "gameplay/game_play.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
 #include "gameplay/patrol.h"
 #include "gameplay/play_ui.h"
+#include "gameplay/traffic_car.h"
 #include "platform/engine/component_registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/render/camera.h"
@@ -190,6 +192,21 @@ void RegisterSceneHelpers(platform::ComponentRegistry& registry) {
       .Field("agent", &Patrol::agent);
 }
 
+void RegisterCityTraffic(platform::ComponentRegistry& registry) {
+  registry.Register<CityTraffic>("CityTraffic").Field("Cars", &CityTraffic::Cars);
+  registry.Register<TrafficCar>("TrafficCar")
+      .Field("loop", &TrafficCar::loop)
+      .Field("startDistance", &TrafficCar::startDistance)
+      .Field("speed", &TrafficCar::speed)
+      .Field("acceleration", &TrafficCar::acceleration)
+      .Field("braking", &TrafficCar::braking)
+      .Field("cornerGrip", &TrafficCar::cornerGrip)
+      .Field("lookAhead", &TrafficCar::lookAhead)
+      .Field("stopGap", &TrafficCar::stopGap)
+      .Field("length", &TrafficCar::length)
+      .Field("width", &TrafficCar::width);
+}
+
 }  // namespace
 
 void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
@@ -197,4 +214,5 @@ void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
   RegisterGamePlay(registry);
   RegisterPlayUI(registry);
   RegisterSceneHelpers(registry);
+  RegisterCityTraffic(registry);
 }
