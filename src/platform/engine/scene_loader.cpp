@@ -16,8 +16,8 @@ constexpr std::size_t kMaxPrefabDepth = 16;
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
 const char* const kReferenceKeys[] = {"name",  "prefab",    "tag",        "active",  "position",
                                       "rotation", "scale", "overrides", "components", "children"};
-const char* const kOverrideKeys[] = {"path", "component", "field", "value", "name", "tag", "active", "position",
-                                     "rotation", "scale"};
+const char* const kOverrideKeys[] = {"path",     "component", "field", "value",      "name",    "tag",
+                                     "active",   "position",  "rotation", "scale", "components", "children"};
 
 template <std::size_t N>
 bool OneOf(const std::string& key, const char* const (&keys)[N]) {
@@ -255,12 +255,22 @@ class SceneReader final : public FieldContext {
       if (entry.contains("field") || entry.contains("value"))
         Fail(path, where + ": \"field\" and \"value\" need a \"component\"");
       if (entry.size() == 1) Fail(path, where + ": changes nothing");
+      for (const char* key : {"components", "children"})
+        if (entry.contains(key) && !entry[key].is_array())
+          Fail(path, where + " " + key + ": expected a list, got " + JsonTypeName(entry[key]));
       for (auto& [key, value] : entry.items())
-        if (key != "path") SetProperty(*target, key, value, path, where + " ");
+        if (key != "path" && key != "components" && key != "children") SetProperty(*target, key, value, path, where + " ");
+      // Added parts are the referencing file's: its paths, its errors.
+      const std::string target_path_in_file = target_path.empty() ? path : path + "/" + target_path;
+      if (entry.contains("components"))
+        for (const Json& c : entry["components"]) BuildComponent(c, *target, target_path_in_file);
+      if (entry.contains("children"))
+        for (const Json& child : entry["children"])
+          target->children_.push_back(BuildObject(child, target, target_path_in_file));
       return;
     }
-    for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
-      if (entry.contains(key)) Fail(path, where + ": a component override cannot also set '" + key + "'");
+    for (const char* key : {"name", "tag", "active", "position", "rotation", "scale", "components", "children"})
+      if (entry.contains(key)) Fail(path, where + ": a field override cannot also set '" + key + "'");
     if (!entry["component"].is_string()) Fail(path, where + ": component: expected a string");
     const std::string type_name = entry["component"].get<std::string>();
     const ComponentType* type = engine_.Registry().Find(type_name);

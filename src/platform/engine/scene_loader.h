@@ -14,8 +14,9 @@
 //                  {"path": "Body/Lamp", "active": false}],
 //    "components": [...], "children": [...]}
 // name, tag, active and the transform replace the prefab root's; an override addresses a
-// descendant by child path ("" = the root) and sets a component field ("enabled" too) or object
-// properties; components and children are added to the instanced root. Every path resolves
+// descendant by child path ("" = the root) and sets a component field ("enabled" too), or object
+// properties and adds "components"/"children" to it; the reference's components and children
+// are added to the instanced root. Every path resolves
 // in the file that wrote it: a prefab's own paths ("/Crate/Lid") lead into its instance, the
 // reference's values into the referencing file. Prefabs nest; a cycle is an error.
 //

@@ -236,7 +236,9 @@ TEST_F(PrefabReferences, AReferenceInstancesThePrefabWithItsOverridesAndAddition
        "overrides": [{"path": "Lid", "active": false, "position": [0, 2, 0]},
                      {"path": "Label", "component": "Designer", "field": "count", "value": 7},
                      {"path": "Label", "component": "Designer", "field": "markers", "value": ["/Yard/Crate1"]},
-                     {"path": "Lid", "component": "UiText", "field": "enabled", "value": false}],
+                     {"path": "Lid", "component": "UiText", "field": "enabled", "value": false},
+                     {"path": "Label", "components": [{"type": "Designer", "panel": "/Yard/Crate2/Label/Tag"}],
+                      "children": [{"name": "Tag"}]}],
        "components": [{"type": "Designer", "panel": "/Yard/Crate2/Strap"}],
        "children": [{"name": "Strap"}]}]}]})");
   engine().LoadSceneNow("Yard");
@@ -262,6 +264,11 @@ TEST_F(PrefabReferences, AReferenceInstancesThePrefabWithItsOverridesAndAddition
   EXPECT_EQ(second->FindChild("Lid")->LocalPosition(), Vec3(0, 2, 0));
   EXPECT_FALSE(second->FindChild("Lid")->GetComponent<UiText>()->Enabled());
   EXPECT_TRUE(first->FindChild("Lid")->GetComponent<UiText>()->Enabled());
+
+  // Added to a descendant by an override, in the referencing file's paths.
+  SceneObject* label = second->FindChild("Label");
+  ASSERT_EQ(label->Components().size(), 2u);
+  EXPECT_EQ(static_cast<Designer&>(*label->Components()[1]).panel.Get(), label->FindChild("Tag"));
 
   // Added components and children sit on the instanced root.
   auto* added = second->GetComponent<Designer>();
@@ -328,6 +335,10 @@ TEST_F(PrefabReferences, FaultsNameSceneFilePrefabObjectAndFieldAndLeaveTheScene
        {"/T", "override 0", "active: expected a boolean"}},
       {"override without a path", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"active": false}]})",
        {"/T", "override 0", "\"path\""}},
+      {"fault in a component added by an override", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lid", "components": [{"type": "Designer", "cuont": 1}]}]})",
+       {"Bad.json", "/T/Lid", "Designer: unknown field 'cuont'"}},
+      {"override adding and setting a field at once", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lid", "component": "UiText", "field": "text", "value": "x", "children": []}]})",
+       {"/T", "cannot also set 'children'"}},
       {"override field without a component", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lid", "field": "text", "value": "x"}]})",
        {"/T", "need a \"component\""}},
       {"reference property of a wrong type", R"({"name": "T", "prefab": "props/Crate", "position": [1, 2]})",
