@@ -8,7 +8,7 @@
 namespace platform {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-  auto ColliderFields = [](ComponentType& type) -> ComponentType& {
+  auto collider_fields = [](ComponentType& type) -> ComponentType& {
     return type.Field("isTrigger", &Collider::is_trigger_)
         .Field("center", &Collider::center_)
         .Field("friction", &Collider::friction_)
@@ -23,23 +23,23 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
       .Field("centerOfMass", &RigidBody::center_of_mass_)
       .Field("interpolate", &RigidBody::interpolate_)
       .Field("constraints", &RigidBody::constraints_);
-  ColliderFields(registry.Register<BoxCollider>("BoxCollider")).Field("size", &BoxCollider::size_);
-  ColliderFields(registry.Register<SphereCollider>("SphereCollider"))
+  collider_fields(registry.Register<BoxCollider>("BoxCollider")).Field("size", &BoxCollider::size_);
+  collider_fields(registry.Register<SphereCollider>("SphereCollider"))
       .Field("radius", &SphereCollider::radius_);
-  auto AxialFields = [&](ComponentType& type) -> ComponentType& {
-    return ColliderFields(type)
+  auto axial_fields = [&](ComponentType& type) -> ComponentType& {
+    return collider_fields(type)
         .Field("radius", &AxialCollider::radius_)
         .Field("height", &AxialCollider::height_)
         .Field("direction", &AxialCollider::direction_);
   };
-  AxialFields(registry.Register<CapsuleCollider>("CapsuleCollider"));
-  AxialFields(registry.Register<CylinderCollider>("CylinderCollider"));
-  ColliderFields(registry.Register<TerrainCollider>("TerrainCollider"))
+  axial_fields(registry.Register<CapsuleCollider>("CapsuleCollider"));
+  axial_fields(registry.Register<CylinderCollider>("CylinderCollider"));
+  collider_fields(registry.Register<TerrainCollider>("TerrainCollider"))
       .Field("samplesX", &TerrainCollider::samples_x_)
       .Field("samplesZ", &TerrainCollider::samples_z_)
       .Field("size", &TerrainCollider::size_)
       .Field("heights", &TerrainCollider::heights_);
-  ColliderFields(registry.Register<MeshCollider>("MeshCollider"))
+  collider_fields(registry.Register<MeshCollider>("MeshCollider"))
       .Field("vertices", &MeshCollider::vertices_)
       .Field("indices", &MeshCollider::indices_);
   registry.Register<ConfigurableJoint>("ConfigurableJoint")
