@@ -4,6 +4,7 @@
 
 #include "game/register_game.h"
 #include "platform/ads/ads_sdk.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation_system.h"
@@ -23,6 +24,7 @@ void RegisterAllComponents(platform::Engine& engine) {
   platform::RegisterPhysicsComponents(registry);
   platform::RegisterVehicleComponents(registry);
   platform::RegisterNavComponents(registry);
+  platform::RegisterAnimationComponents(registry);
   RegisterGameComponents(registry);
 }
 

@@ -8,7 +8,7 @@
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "core/game_utils.h"
-#include "gameplay/play_ui_flags.h"
+#include "gameplay/play_ui.h"
 #include "menu/menu_objects.h"
 #include "menu/menu_platform.h"
 #include "platform/audio/audio_source.h"
@@ -55,7 +55,7 @@ void MainMenu::ShowStoredBalance() {
 void MainMenu::Awake() {
   Time().SetTimeScale(1.0f);
   instance = this;
-  if (PlayUIFlags::IsNextLevelButtonClick()) StartRoutine(ShowAd());
+  if (PlayUI::IsNextLevelButtonClick()) StartRoutine(ShowAd());
   if (auto* sound = SoundManager::Instance()) {
     sound->ResumeSound();
     sound->StopReverseBeep();
@@ -191,7 +191,7 @@ platform::Routine MainMenu::ShowAd() {
   co_await ad_over;
   co_await platform::WaitRealSeconds{2.0};
   AdjustPanel(TruckSelectionPanel.Get(), LoadingPanel.Get());
-  PlayUIFlags::SetIsNextLevelButtonClick(false);
+  PlayUI::SetIsNextLevelButtonClick(false);
   if (auto* sound = SoundManager::Instance())
     if (auto* music = sound->backgroundLoop.Get()) music->volume = 0.3f;
 }

@@ -1,7 +1,7 @@
 // The menu shell: start-up, the panel graph and its cameras, the arrival from a level's
 // next-level button, notifications, the coin label, consent, links and exit.
 #include "ads/ads_manager.h"
-#include "gameplay/play_ui_flags.h"
+#include "gameplay/play_ui.h"
 #include "menu_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/widgets.h"
@@ -145,7 +145,7 @@ TEST_F(MenuNavigation, ArrivalFromTheNextLevelButtonRunsAnInterstitialThenOpensT
   SetKey("SelectedTruck", 1);
   Restart();
   Seconds(0.5);  // the boot scene's interstitial has loaded
-  PlayUIFlags::SetIsNextLevelButtonClick(true);
+  PlayUI::SetIsNextLevelButtonClick(true);
   OpenMenu();
   EXPECT_FALSE(AdsMoveOn());
   Settle();
@@ -155,10 +155,10 @@ TEST_F(MenuNavigation, ArrivalFromTheNextLevelButtonRunsAnInterstitialThenOpensT
   EXPECT_TRUE(Sdk().FullScreenAdShowing()) << "the interstitial is on screen";
   Seconds(1.0);
   EXPECT_EQ(ShownPanel(), "LoadingPanel") << "2 s of real time pass after the ad attempt";
-  EXPECT_TRUE(PlayUIFlags::IsNextLevelButtonClick());
+  EXPECT_TRUE(PlayUI::IsNextLevelButtonClick());
   Seconds(2.0);
   EXPECT_EQ(ShownPanel(), "TruckSelectionPanel");
-  EXPECT_FALSE(PlayUIFlags::IsNextLevelButtonClick());
+  EXPECT_FALSE(PlayUI::IsNextLevelButtonClick());
   EXPECT_TRUE(Active("/Showroom/Models/Trucks/Truck2"));
   EXPECT_FLOAT_EQ(SoundManager::Instance()->backgroundLoop->volume, 0.3f);
 

@@ -4,8 +4,12 @@
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/lights.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/sky_material.h"
 #include "platform/render/terrain.h"
 
 namespace platform {
@@ -25,6 +29,7 @@ RenderSettings* SceneRenderSettings(const Engine& engine) {
 void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer")
       .Field("mesh", &MeshRenderer::mesh)
+      .Field("material", &MeshRenderer::material)
       .Field("size", &MeshRenderer::size)
       .Field("segments", &MeshRenderer::segments)
       .Field("color", &MeshRenderer::color)
@@ -51,7 +56,61 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Field("shadows", &DirectionalLight::shadows)
       .Field("shadowStrength", &DirectionalLight::shadowStrength)
       .Field("shadowDistance", &DirectionalLight::shadowDistance);
+  registry.Register<PointLight>("PointLight")
+      .Field("color", &PointLight::color)
+      .Field("intensity", &PointLight::intensity)
+      .Field("range", &PointLight::range);
+  registry.Register<SpotLight>("SpotLight")
+      .Field("color", &SpotLight::color)
+      .Field("intensity", &SpotLight::intensity)
+      .Field("range", &SpotLight::range)
+      .Field("spotAngle", &SpotLight::spotAngle)
+      .Field("innerSpotAngle", &SpotLight::innerSpotAngle);
+  registry.Register<Material>("Material")
+      .Field("color", &Material::color)
+      .Field("mainTexture", &Material::mainTexture)
+      .Field("tiling", &Material::tiling)
+      .Field("emission", &Material::emission)
+      .Field("specular", &Material::specular);
+  registry.Register<SkyMaterial>("SkyMaterial")
+      .Field("sky", &SkyMaterial::sky)
+      .Field("cube", &SkyMaterial::cube)
+      .Field("topColor", &SkyMaterial::topColor)
+      .Field("horizonColor", &SkyMaterial::horizonColor)
+      .Field("bottomColor", &SkyMaterial::bottomColor)
+      .Field("sunSize", &SkyMaterial::sunSize)
+      .Field("ambientColor", &SkyMaterial::ambientColor)
+      .Field("groundAmbientColor", &SkyMaterial::groundAmbientColor)
+      .Field("fogColor", &SkyMaterial::fogColor);
+  registry.Register<ParticleEffect>("ParticleEffect")
+      .Field("emitting", &ParticleEffect::emitting)
+      .Field("rate", &ParticleEffect::rate)
+      .Field("maxParticles", &ParticleEffect::maxParticles)
+      .Field("lifetime", &ParticleEffect::lifetime)
+      .Field("lifetimeSpread", &ParticleEffect::lifetimeSpread)
+      .Field("prewarm", &ParticleEffect::prewarm)
+      .Field("shape", &ParticleEffect::shape)
+      .Field("shapeSize", &ParticleEffect::shapeSize)
+      .Field("velocity", &ParticleEffect::velocity)
+      .Field("velocitySpread", &ParticleEffect::velocitySpread)
+      .Field("gravity", &ParticleEffect::gravity)
+      .Field("worldSpace", &ParticleEffect::worldSpace)
+      .Field("floor", &ParticleEffect::floor)
+      .Field("look", &ParticleEffect::look)
+      .Field("size", &ParticleEffect::size)
+      .Field("sizeSpread", &ParticleEffect::sizeSpread)
+      .Field("streakLength", &ParticleEffect::streakLength)
+      .Field("color", &ParticleEffect::color)
+      .Field("fadeOut", &ParticleEffect::fadeOut)
+      .Field("texture", &ParticleEffect::texture)
+      .Field("mesh", &ParticleEffect::mesh)
+      .Field("spin", &ParticleEffect::spin)
+      .Field("seed", &ParticleEffect::seed)
+      .Method("Play", &ParticleEffect::Play)
+      .Method("Stop", &ParticleEffect::Stop)
+      .Method("SetEmitting", &ParticleEffect::SetEmitting);
   registry.Register<RenderSettings>("RenderSettings")
+      .Field("skyMaterial", &RenderSettings::skyMaterial)
       .Field("sky", &RenderSettings::sky)
       .Field("skyTopColor", &RenderSettings::skyTopColor)
       .Field("skyHorizonColor", &RenderSettings::skyHorizonColor)
@@ -70,7 +129,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Field("seed", &Terrain::seed)
       .Field("roughness", &Terrain::roughness)
       .Field("heights", &Terrain::heights)
-      .Field("layers", &Terrain::layers);
+      .Field("layers", &Terrain::layers)
+      .Field("weightResolution", &Terrain::weightResolution)
+      .Field("weights", &Terrain::weights);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The render components that scene files may name: MeshRenderer, Camera, DirectionalLight,
-// RenderSettings and Terrain. Register them once per engine, headless or not.
+// PointLight, SpotLight, Material, SkyMaterial, ParticleEffect, RenderSettings and Terrain.
+// Register them once per engine, headless or not.
 namespace platform {
 
 class ComponentRegistry;

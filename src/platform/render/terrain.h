@@ -1,8 +1,11 @@
 #pragma once
 // Terrain: a height field from the object's origin across size.x by size.z metres, up to size.y
 // high. Heights are given (resolution x resolution values 0..1, rows along +Z) or generated
-// from a seed. Up to four layers paint it, each with one diffuse texture; a layer covers the
-// ground from its fromHeight (0..1 of size.y) upwards, so later layers lie over earlier ones.
+// from a seed. Up to four layers paint it, each with one diffuse texture (game code may swap
+// them: SetLayerTexture). The layers blend by weights that the terrain data holds: weights
+// gives, for weightResolution x weightResolution points spread over the terrain (rows along
+// +Z), one weight per layer in layer order. Without weights a layer covers the ground from its
+// fromHeight (0..1 of size.y) upwards, so later layers lie over earlier ones.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +32,14 @@ class Terrain : public Component {
   float roughness = 0.5f;        // generated terrain: 0 gentle .. 1 rugged
   std::vector<float> heights;    // empty: generated
   std::vector<TerrainLayer> layers{TerrainLayer{}};
+  int weightResolution = 0;   // 0: layers by height
+  std::vector<float> weights;  // weightResolution² × layer count, each point's summing to about 1
+
+  int LayerCount() const { return static_cast<int>(layers.size()); }
+  // The diffuse texture of a layer, by texture name. A layer outside 0..LayerCount()-1 is
+  // logged and changes nothing (false).
+  bool SetLayerTexture(int layer, std::string texture);
+  const std::string& LayerTexture(int layer) const;
 
   // The heights in use (given or generated), resolution x resolution values 0..1.
   // Given heights of the wrong count are a scene fault: reported once, and the ground is flat.
@@ -38,9 +49,22 @@ class Terrain : public Component {
   // Changes whenever Samples() would return other values.
   std::uint64_t ShapeKey() const;
 
+  // The blend weights in use, four per point (layers past the count weigh 0), normalised, on a
+  // resolution x resolution grid (WeightResolution()). Weights of the wrong count are a scene
+  // fault: reported once, and the layers go by height.
+  const std::vector<Vec4>& Weights() const;
+  int WeightResolution() const;
+  // The weights at local x, z, interpolated between the grid's points.
+  Vec4 WeightsAt(float local_x, float local_z) const;
+  // Changes whenever Weights() would return other values.
+  std::uint64_t WeightsKey() const;
+
  private:
   mutable std::vector<float> cache_;
   mutable std::uint64_t cache_key_ = 0;
+  mutable std::vector<Vec4> weight_cache_;
+  mutable int weight_cache_resolution_ = 0;
+  mutable std::uint64_t weight_cache_key_ = 0;
 };
 
 template <>

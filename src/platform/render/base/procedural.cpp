@@ -147,6 +147,63 @@ const std::vector<NamedTexture>& Textures() {
            return Mix({0.55f, 0.57f, 0.6f, 1}, {0.8f, 0.82f, 0.85f, 1}, n);
          });
        }},
+      // Snowy and plain variants for the level looks, and the snow terrain layers.
+      {"rock_snow", [] {
+         return Paint(kSize, [](int x, int y) {
+           const Color rock = Speckled({0.30f, 0.29f, 0.28f, 1}, {0.62f, 0.60f, 0.57f, 1}, x, y, 4, 6.0f, 0.2f);
+           const float drift = TileNoise(x, y, 4, 5, 21.0f);
+           return Mix(rock, Speckled({0.82f, 0.86f, 0.92f, 1}, {0.97f, 0.98f, 1.0f, 1}, x, y, 16, 22.0f, 0.1f),
+                      SmoothStep(0.42f, 0.52f, drift));
+         });
+       }},
+      {"road_snow", [] {
+         return Paint(kSize, [](int x, int y) {
+           Color c = Speckled({0.78f, 0.81f, 0.86f, 1}, {0.93f, 0.95f, 0.98f, 1}, x, y, 16, 23.0f, 0.15f);
+           // Two pairs of tyre tracks pressed grey into the snow.
+           for (int track : {56, 88, 168, 200}) {
+             const float d = std::abs(static_cast<float>(x - track)) / 10.0f;
+             c = Mix(c, Speckled({0.30f, 0.31f, 0.33f, 1}, {0.52f, 0.53f, 0.56f, 1}, x, y, 16, 2.0f, 0.3f), 0.8f * (1.0f - SmoothStep(0.5f, 1.0f, d)));
+           }
+           return c;
+         });
+       }},
+      {"road_side", [] {
+         return Paint(kSize, [](int x, int y) {
+           const float pebble = TileNoise(x, y, 32, 2, 24.0f);
+           const Color ground = Speckled({0.33f, 0.29f, 0.23f, 1}, {0.52f, 0.48f, 0.41f, 1}, x, y, 16, 25.0f, 0.35f);
+           return Mix(ground, {0.62f, 0.60f, 0.56f, 1}, SmoothStep(0.62f, 0.7f, pebble));
+         });
+       }},
+      {"road_side_snow", [] {
+         return Paint(kSize, [](int x, int y) {
+           const float pebble = TileNoise(x, y, 32, 2, 24.0f);
+           const Color snow = Speckled({0.80f, 0.84f, 0.90f, 1}, {0.96f, 0.97f, 1.0f, 1}, x, y, 16, 26.0f, 0.1f);
+           return Mix(snow, {0.42f, 0.40f, 0.37f, 1}, SmoothStep(0.7f, 0.76f, pebble));
+         });
+       }},
+      {"snow", [] {
+         return Paint(kSize, [](int x, int y) { return Speckled({0.80f, 0.84f, 0.91f, 1}, {0.97f, 0.98f, 1.0f, 1}, x, y, 8, 27.0f, 0.12f); });
+       }},
+      {"snow_dirt", [] {
+         return Paint(kSize, [](int x, int y) {
+           const Color mud = Speckled({0.28f, 0.23f, 0.18f, 1}, {0.45f, 0.40f, 0.34f, 1}, x, y, 8, 28.0f, 0.3f);
+           const Color snow = Speckled({0.72f, 0.75f, 0.80f, 1}, {0.90f, 0.92f, 0.95f, 1}, x, y, 16, 29.0f, 0.15f);
+           return Mix(mud, snow, SmoothStep(0.45f, 0.6f, TileNoise(x, y, 8, 4, 30.0f)));
+         });
+       }},
+      {"snow_grass", [] {
+         return Paint(kSize, [](int x, int y) {
+           const Color grass = Speckled({0.18f, 0.30f, 0.14f, 1}, {0.35f, 0.45f, 0.25f, 1}, x, y, 8, 31.0f, 0.45f);
+           const Color snow = Speckled({0.82f, 0.86f, 0.92f, 1}, {0.97f, 0.98f, 1.0f, 1}, x, y, 8, 32.0f, 0.1f);
+           return Mix(grass, snow, SmoothStep(0.38f, 0.5f, TileNoise(x, y, 16, 4, 33.0f)));
+         });
+       }},
+      {"meadow", [] {
+         return Paint(kSize, [](int x, int y) {
+           const Color c = Speckled({0.28f, 0.48f, 0.16f, 1}, {0.52f, 0.70f, 0.28f, 1}, x, y, 8, 34.0f, 0.45f);
+           return Hash01(x / 3, y / 3) > 0.985f ? Color(0.95f, 0.85f, 0.3f, 1) : c;  // small flowers
+         });
+       }},
       {"circle", [] { return Paint(128, [](int x, int y) { return Disc(x, y, 128, 0.0f); }); }},
       {"ring", [] { return Paint(128, [](int x, int y) { return Disc(x, y, 128, 0.8f); }); }},
   };
@@ -160,6 +217,7 @@ struct SkyStyle {
   Color sun_colour;
   float clouds;  // 0..1 cover
   bool stars;
+  Color cloud{0.97f, 0.97f, 0.98f, 1};
 };
 
 const std::vector<SkyStyle>& SkyStyles() {
@@ -170,6 +228,10 @@ const std::vector<SkyStyle>& SkyStyles() {
        glm::normalize(Vec3(0.0f, 0.08f, 1.0f)), {1.0f, 0.75f, 0.35f, 1}, 0.3f, false},
       {"Night", {0.01f, 0.02f, 0.07f, 1}, {0.07f, 0.10f, 0.20f, 1}, {0.02f, 0.02f, 0.03f, 1},
        glm::normalize(Vec3(-0.3f, 0.5f, 0.6f)), {0.85f, 0.9f, 1.0f, 1}, 0.0f, true},
+      {"Winter", {0.50f, 0.62f, 0.78f, 1}, {0.86f, 0.90f, 0.95f, 1}, {0.80f, 0.84f, 0.90f, 1},
+       glm::normalize(Vec3(0.5f, 0.35f, 0.6f)), {1.0f, 0.98f, 0.92f, 1}, 0.65f, false},
+      {"Storm", {0.22f, 0.24f, 0.28f, 1}, {0.45f, 0.48f, 0.52f, 1}, {0.20f, 0.21f, 0.22f, 1},
+       glm::normalize(Vec3(0.3f, 0.7f, 0.4f)), {0.55f, 0.57f, 0.6f, 1}, 0.95f, false, {0.36f, 0.38f, 0.41f, 1}},
   };
   return styles;
 }
@@ -189,7 +251,7 @@ Color SkyColour(const SkyStyle& s, Vec3 d) {
     const Vec3 p = d / (d.y + 0.25f) * 2.0f;  // clouds thin out towards the horizon
     const float n = 0.5f + 0.5f * stb_perlin_fbm_noise3(p.x, p.z, 0.5f, 2.0f, 0.5f, 5);
     const float cover = SmoothStep(1.0f - s.clouds, 1.0f - s.clouds + 0.3f, n) * SmoothStep(0.02f, 0.2f, d.y);
-    c = Mix(c, Color(0.97f, 0.97f, 0.98f, 1), cover * 0.9f);
+    c = Mix(c, s.cloud, cover * 0.9f);
   }
   if (s.stars && d.y > 0.05f) {
     const Vec3 cell = glm::floor(d * 180.0f);

@@ -15,7 +15,7 @@ const std::vector<std::string_view>& ProceduralTextureNames();
 // The texture of that name, tileable; nullopt for a name that is not built in.
 std::optional<Image> MakeProceduralTexture(std::string_view name);
 
-// The built-in cube skies ("Clouds", "Sunset", "Night").
+// The built-in cube skies ("Clouds", "Sunset", "Night", "Winter", "Storm").
 const std::vector<std::string_view>& ProceduralSkyNames();
 // Six square faces in OpenGL's order (+X, -X, +Y, -Y, +Z, -Z); nullopt for an unknown name.
 std::optional<std::array<Image, 6>> MakeProceduralSky(std::string_view name, int face_size = 128);
