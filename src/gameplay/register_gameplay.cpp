@@ -6,6 +6,7 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
 #include "gameplay/patrol.h"
+#include "gameplay/register_flow.h"
 #include "gameplay/play_ui.h"
 #include "platform/engine/component_registry.h"
 #include "platform/nav/nav_agent.h"
@@ -195,6 +196,7 @@ void RegisterSceneHelpers(platform::ComponentRegistry& registry) {
 void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
   RegisterLevelManager(registry);
   RegisterGamePlay(registry);
+  RegisterFlowComponents(registry);
   RegisterPlayUI(registry);
   RegisterSceneHelpers(registry);
 }
