@@ -247,6 +247,11 @@ TEST_F(Couplings, APauseWhileSettlingDelaysTheSeatByItsLength) {
   EXPECT_NEAR(engine().Time().RealTime() - real_start, 3.5, 0.05);
 }
 
+std::string ModeName(LevelMode mode) {
+  constexpr const char* kNames[] = {"None", "Offroad", "Hill", "City", "Parking"};
+  return kNames[static_cast<int>(mode)];
+}
+
 class EveryMode : public Couplings, public ::testing::WithParamInterface<LevelMode> {};
 
 TEST_P(EveryMode, TheTrailersNavObstacleStandsOnlyInCityMode) {
@@ -257,10 +262,7 @@ TEST_P(EveryMode, TheTrailersNavObstacleStandsOnlyInCityMode) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryMode,
                          ::testing::Values(LevelMode::Hill, LevelMode::Offroad, LevelMode::City, LevelMode::Parking),
-                         [](const auto& info) {
-                           constexpr const char* kNames[] = {"None", "Offroad", "Hill", "City", "Parking"};
-                           return std::string(kNames[static_cast<int>(info.param)]);
-                         });
+                         [](const auto& info) { return ModeName(info.param); });
 
 TEST_F(Couplings, TrucksOneAndTwoHaveNoTrailerToCouple) {
   for (int truck : {1, 2}) {
