@@ -51,8 +51,8 @@ platform::NavGeometry Yard() {
 platform::NavObstacleShape ParkedTruck() {
   platform::NavObstacleShape s;
   s.center = {0, 1.5f, 0};
-  s.halfExtents = {1.25f, 1.5f, 4.0f};
-  s.yawRadians = 0.5f;
+  s.half_extents = {1.25f, 1.5f, 4.0f};
+  s.yaw_radians = 0.5f;
   return s;
 }
 
@@ -159,9 +159,9 @@ void NavigationSystemFrame(benchmark::State& state) {
   platform::NavigationSystem& nav = platform::InstallNavigation(engine);
   nav.SetExtraGeometry(Yard());
   platform::SceneObject& truck = engine.CreateObject("Truck");
-  truck.SetWorldRotation(glm::angleAxis(ParkedTruck().yawRadians, Vec3(0, 1, 0)));
+  truck.SetWorldRotation(glm::angleAxis(ParkedTruck().yaw_radians, Vec3(0, 1, 0)));
   auto& obstacle = truck.AddComponent<platform::NavObstacle>();
-  obstacle.SetBox(ParkedTruck().halfExtents * 2.0f);
+  obstacle.SetBox(ParkedTruck().half_extents * 2.0f);
   obstacle.SetCenter({0, 1.5f, 0});
   std::vector<Patrol*> patrols;
   for (int i = 0; i < kAgents; ++i) {

@@ -1,10 +1,10 @@
 #include "ads/ad_consent.h"
 
-#include "platform/engine/preference_store.h"
+#include "core/preference_keys.h"
 
 platform::AdRequest BuildConsentAwareRequest(const platform::PreferenceStore& prefs) {
   platform::AdRequestBuilder builder;
-  if (prefs.GetString(AdsConsent::GDPR, "") == AdsConsent::SHOW_RELEVANT) {
+  if (pref_keys::Read(prefs, pref_keys::kGdpr) == pref_keys::kShowRelevant) {
     builder.SetBirthday(platform::Date{1985, 1, 1})
         .TagForChildDirectedTreatment(false)
         .AddExtra("max_ad_content_rating", "MA");

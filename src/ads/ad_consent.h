@@ -1,18 +1,12 @@
 #pragma once
-// Every ad request follows the player's consent answer, stored under "Gdpr": personalised
-// ("ShowRelevant") requests carry the birthday, the not-child-directed tag and the content
+// Every ad request follows the player's consent answer (pref_keys::kGdpr): personalised
+// (kShowRelevant) requests carry the birthday, the not-child-directed tag and the content
 // rating; any other answer asks for non-personalised ads only.
 #include "platform/ads/ad_request.h"
 
 namespace platform {
 class PreferenceStore;
 }
-
-struct AdsConsent {
-  static constexpr const char* GDPR = "Gdpr";
-  static constexpr const char* SHOW_RELEVANT = "ShowRelevant";
-  static constexpr const char* SHOW_IRRELEVANT = "ShowIrrelevant";
-};
 
 // A fresh request for one load, read from the store at the moment of the load.
 platform::AdRequest BuildConsentAwareRequest(const platform::PreferenceStore& prefs);

@@ -1,6 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include "ads/ad_consent.h"
+#include "core/preference_keys.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/ads/interstitial_ad.h"
 #include "platform/engine/engine.h"
@@ -25,7 +26,7 @@ void AdsManager::Awake() {
   instance = this;
   GetEngine().KeepAcrossSceneLoads(Object());
 
-  if (!Prefs().HasKey(AdsConsent::GDPR)) Prefs().SetString(AdsConsent::GDPR, AdsConsent::SHOW_RELEVANT);
+  if (!pref_keys::Has(Prefs(), pref_keys::kGdpr)) pref_keys::Write(Prefs(), pref_keys::kGdpr, pref_keys::kShowRelevant);
 
   // Nothing waits for the completion: the loads below are answered once it is done.
   platform::Ads(GetEngine()).Initialize([](const platform::InitializationStatus&) {});

@@ -6,6 +6,7 @@
 
 #include "core/data_provider.h"
 #include "core/game_utils.h"
+#include "core/preference_keys.h"
 #include "platform/engine/engine.h"
 
 platform::Ref<GameManager> GameManager::_instance;
@@ -56,8 +57,8 @@ void GameManager::SetData() {
   ParkingLevelsDataList = DataProvider::GetParkingLevelsDataList();
 
   // Counted without a save of its own: the next write that saves takes it along.
-  Prefs().SetInt(GameUtils::GAME_START_COUNT, Prefs().GetInt(GameUtils::GAME_START_COUNT, 0) + 1);
-  GameStartCount = Prefs().GetInt(GameUtils::GAME_START_COUNT, 0);
+  pref_keys::Write(Prefs(), pref_keys::kGameStartCount, pref_keys::Read(Prefs(), pref_keys::kGameStartCount) + 1);
+  GameStartCount = pref_keys::Read(Prefs(), pref_keys::kGameStartCount);
   GetEngine().Screen().never_sleep = true;
 }
 
@@ -69,27 +70,27 @@ void GameManager::SetSavedStates() {
   SetParkingModeLevelsStatus();
 }
 
-int GameManager::ClampSelection(const char* key, int index, std::size_t count) {
+int GameManager::ClampSelection(std::string_view key, int index, std::size_t count) {
   const int last = static_cast<int>(count) - 1;
   if (index >= 0 && index <= last) return index;
   const int clamped = index < 0 ? 0 : last;
-  Log(std::string("Stored ") + key + " " + std::to_string(index) + " is out of range; using " +
+  Log("Stored " + std::string(key) + " " + std::to_string(index) + " is out of range; using " +
       std::to_string(clamped));
   return clamped;
 }
 
 void GameManager::SetTruckAndTrailersStatus() {
-  Currency = Prefs().GetInt(GameUtils::TAG_CURRENCY, 0);
-  SelectedTruckIndex =
-      ClampSelection(GameUtils::SELECTED_TRUCK, Prefs().GetInt(GameUtils::SELECTED_TRUCK, 0), TrucksDataList.size());
-  SelectedTrailerIndex = ClampSelection(GameUtils::SELECTED_TRAILER, Prefs().GetInt(GameUtils::SELECTED_TRAILER, 0),
-                                        TrailersDataList.size());
+  using pref_keys::kSelectedTrailer, pref_keys::kSelectedTruck;
+  Currency = pref_keys::Read(Prefs(), pref_keys::kCurrency);
+  SelectedTruckIndex = ClampSelection(kSelectedTruck.name, pref_keys::Read(Prefs(), kSelectedTruck), TrucksDataList.size());
+  SelectedTrailerIndex =
+      ClampSelection(kSelectedTrailer.name, pref_keys::Read(Prefs(), kSelectedTrailer), TrailersDataList.size());
   if (Currency == 0) UpdateCurrencyStatus(GameUtils::START_CURRENCY);
 
   for (auto& truck : TrucksDataList)
-    if (Prefs().GetInt(truck->Name + GameUtils::TAG_IS_LOCKED, 1) == 0) truck->IsLocked = false;
+    if (pref_keys::Read(Prefs(), truck->Name, pref_keys::kIsLocked) == 0) truck->IsLocked = false;
   for (auto& trailer : TrailersDataList)
-    if (Prefs().GetInt(trailer->Name + GameUtils::TAG_IS_LOCKED, 1) == 0) {
+    if (pref_keys::Read(Prefs(), trailer->Name, pref_keys::kIsLocked) == 0) {
       Log(trailer->Name + "Unlocked");
       trailer->IsLocked = false;
     }
@@ -97,15 +98,15 @@ void GameManager::SetTruckAndTrailersStatus() {
 
 void GameManager::RestoreLevels(const std::vector<LevelItemRef>& levels) {
   if (levels.size() < 2) return;
-  if (Prefs().GetInt(levels[1]->Name + GameUtils::TAG_IS_LOCKED, 1) == 1) {
+  if (pref_keys::Read(Prefs(), levels[1]->Name, pref_keys::kIsLocked) == 1) {
     // The mode's second level was never unlocked: only level 1 is open, nothing is restored.
-    Prefs().SetInt(levels[0]->Name + GameUtils::TAG_IS_LOCKED, 0);
+    pref_keys::Write(Prefs(), levels[0]->Name, pref_keys::kIsLocked, 0);
     Prefs().Save();
     return;
   }
   for (auto& level : levels) {
-    const int locked = Prefs().GetInt(level->Name + GameUtils::TAG_IS_LOCKED, 1);
-    const int completed = Prefs().GetInt(level->Name + GameUtils::TAG_IS_COMPLETED, 0);
+    const int locked = pref_keys::Read(Prefs(), level->Name, pref_keys::kIsLocked);
+    const int completed = pref_keys::Read(Prefs(), level->Name, pref_keys::kIsCompleted);
     if (locked == 0) {
       level->IsLocked = false;
       if (completed == 1) level->IsCompleted = true;
@@ -122,39 +123,39 @@ void GameManager::UpdateCurrencyStatus(int value) {
   // Saturate rather than wrap: a damaged balance must not overflow into a negative one.
   const long long sum = static_cast<long long>(Currency) + value;
   Currency = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  Prefs().SetInt(GameUtils::TAG_CURRENCY, Currency);
+  pref_keys::Write(Prefs(), pref_keys::kCurrency, Currency);
   Prefs().Save();
   IsCurrencyUpdated = true;
 }
 
 void GameManager::UpdateSelectedTruckIndex(int index) {
   SelectedTruckIndex = index;
-  Prefs().SetInt(GameUtils::SELECTED_TRUCK, index);
+  pref_keys::Write(Prefs(), pref_keys::kSelectedTruck, index);
   Prefs().Save();
 }
 
 void GameManager::UpdateSelectedTrailerIndex(int index) {
   SelectedTrailerIndex = index;
-  Prefs().SetInt(GameUtils::SELECTED_TRAILER, index);
+  pref_keys::Write(Prefs(), pref_keys::kSelectedTrailer, index);
   Prefs().Save();
 }
 
-void GameManager::WriteSetting(const char* key, int value) {
-  Prefs().SetInt(key, value);
+void GameManager::WriteSetting(pref_keys::IntKey key, int value) {
+  pref_keys::Write(Prefs(), key, value);
   Prefs().Save();
 }
 
-int GameManager::ReadSetting(const char* key, int fallback) { return Prefs().GetInt(key, fallback); }
+int GameManager::ReadSetting(pref_keys::IntKey key) { return pref_keys::Read(Prefs(), key); }
 
-void GameManager::UpdateControlType(int value) { WriteSetting(GameUtils::CONTROL_TYPE, value); }
-int GameManager::GetControlType() { return ReadSetting(GameUtils::CONTROL_TYPE, 0); }
-void GameManager::UpdateControlSide(int value) { WriteSetting(GameUtils::CONTROL_SIDE, value); }
-int GameManager::GetControlSide() { return ReadSetting(GameUtils::CONTROL_SIDE, 0); }
-void GameManager::UpdateFPControlStatus(int value) { WriteSetting(GameUtils::FP_STATUS, value); }
-int GameManager::GetFPControlStatus() { return ReadSetting(GameUtils::FP_STATUS, 1); }
-void GameManager::UpdateGraphicsSettings(int value) { WriteSetting(GameUtils::TAG_GRAPHICS, value); }
-int GameManager::GetGraphics() { return ReadSetting(GameUtils::TAG_GRAPHICS, 1); }
-void GameManager::UpdateTrafficStatus(int value) { WriteSetting(GameUtils::TAG_TRAFFIC, value); }
-int GameManager::GetTrafficStatus() { return ReadSetting(GameUtils::TAG_TRAFFIC, 1); }
-void GameManager::UpdateMiniMapStatus(int value) { WriteSetting(GameUtils::TAG_MAP, value); }
-int GameManager::GetMiniMapStatus() { return ReadSetting(GameUtils::TAG_MAP, 1); }
+void GameManager::UpdateControlType(int value) { WriteSetting(pref_keys::kControlType, value); }
+int GameManager::GetControlType() { return ReadSetting(pref_keys::kControlType); }
+void GameManager::UpdateControlSide(int value) { WriteSetting(pref_keys::kControlSide, value); }
+int GameManager::GetControlSide() { return ReadSetting(pref_keys::kControlSide); }
+void GameManager::UpdateFPControlStatus(int value) { WriteSetting(pref_keys::kFpStatus, value); }
+int GameManager::GetFPControlStatus() { return ReadSetting(pref_keys::kFpStatus); }
+void GameManager::UpdateGraphicsSettings(int value) { WriteSetting(pref_keys::kGraphics, value); }
+int GameManager::GetGraphics() { return ReadSetting(pref_keys::kGraphics); }
+void GameManager::UpdateTrafficStatus(int value) { WriteSetting(pref_keys::kTraffic, value); }
+int GameManager::GetTrafficStatus() { return ReadSetting(pref_keys::kTraffic); }
+void GameManager::UpdateMiniMapStatus(int value) { WriteSetting(pref_keys::kMap, value); }
+int GameManager::GetMiniMapStatus() { return ReadSetting(pref_keys::kMap); }

@@ -3,9 +3,11 @@
 // flags, the coin balance, the chosen truck, trailer, mode and level, the settings, and the
 // run flags scenes hand to each other. A singleton that survives scene loads; a copy brought
 // by a later scene destroys itself.
+#include <string_view>
 #include <vector>
 
 #include "core/level_item.h"
+#include "core/preference_keys.h"
 #include "core/vehicle_item.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -71,8 +73,8 @@ class GameManager : public platform::Component {
  private:
   static platform::Ref<GameManager> _instance;
 
-  void WriteSetting(const char* key, int value);
-  int ReadSetting(const char* key, int fallback);
+  void WriteSetting(pref_keys::IntKey key, int value);
+  int ReadSetting(pref_keys::IntKey key);
   void RestoreLevels(const std::vector<LevelItemRef>& levels);
-  int ClampSelection(const char* key, int index, std::size_t count);
+  int ClampSelection(std::string_view key, int index, std::size_t count);
 };

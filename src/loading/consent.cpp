@@ -1,7 +1,8 @@
 #include "loading/consent.h"
 
-#include "platform/engine/preference_store.h"
+#include "core/preference_keys.h"
 
 void StoreConsentAnswer(platform::PreferenceStore& prefs, const std::string& answer) {
-  prefs.SetString(kConsentKey, answer == kConsentRelevant ? kConsentRelevant : kConsentIrrelevant);
+  using pref_keys::kShowIrrelevant, pref_keys::kShowRelevant;
+  pref_keys::Write(prefs, pref_keys::kGdpr, answer == kShowRelevant ? kShowRelevant : kShowIrrelevant);
 }

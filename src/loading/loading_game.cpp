@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
+#include "core/preference_keys.h"
 #include "loading/consent.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -20,17 +21,18 @@ void LoadingGame::Awake() {
   Time().SetTimeScale(1.0f);
 
   auto& prefs = Prefs();
-  if (!prefs.HasKey(kConsentKey)) prefs.SetString(kConsentKey, kConsentRelevant);
-  if (!prefs.HasKey("OneTime")) prefs.SetInt("OneTime", 0);
-  if (!prefs.HasKey("PrivacyLink")) prefs.SetString("PrivacyLink", PrivacyAddress());
+  using pref_keys::kGdpr, pref_keys::kOneTime, pref_keys::kPrivacyLink;
+  if (!pref_keys::Has(prefs, kGdpr)) pref_keys::Write(prefs, kGdpr, pref_keys::kShowRelevant);
+  if (!pref_keys::Has(prefs, kOneTime)) pref_keys::Write(prefs, kOneTime, 0);
+  if (!pref_keys::Has(prefs, kPrivacyLink)) pref_keys::Write(prefs, kPrivacyLink, PrivacyAddress());
 
-  if (prefs.GetInt("OneTime", 0) != 0) {
+  if (pref_keys::Read(prefs, kOneTime) != 0) {
     GdprPanel->SetActive(false);
     StartLoading();
   } else {
     // The question is offered once per installation; loading waits for the answer.
     GdprPanel->SetActive(true);
-    prefs.SetInt("OneTime", 1);
+    pref_keys::Write(prefs, kOneTime, 1);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "loading/privacy_and_gdpr_panel.h"
 
+#include "core/preference_keys.h"
 #include "loading/consent.h"
 #include "platform/engine/engine.h"
 #include "platform/os/os_services.h"
@@ -25,6 +26,6 @@ void PrivacyAndGdprPanel::RelevantOrIrrelevantAds(std::string relevantorirreleva
 }
 
 void PrivacyAndGdprPanel::OpenPrivacyPolicy() {
-  platform::OsServices::Of(GetEngine()).OpenUrl(Prefs().GetString("PrivacyLink", ""));
+  platform::OsServices::Of(GetEngine()).OpenUrl(pref_keys::Read(Prefs(), pref_keys::kPrivacyLink));
   Click();
 }

@@ -7,8 +7,9 @@
 
 #include "ads/ads_manager.h"
 #include "core/game_manager.h"
-#include "core/game_utils.h"
+#include "core/preference_keys.h"
 #include "gameplay/play_ui.h"
+#include "loading/consent.h"
 #include "menu/menu_objects.h"
 #include "menu/menu_platform.h"
 #include "platform/audio/audio_source.h"
@@ -25,8 +26,6 @@ platform::Ref<MainMenu> MainMenu::instance;
 
 namespace {
 
-constexpr const char* kCameraFarKey = "CameraFar";
-constexpr int kCameraFarDefault = 300;
 constexpr double kNotificationSeconds = 3.0;
 constexpr double kSetViewContentsDelay = 0.1;
 
@@ -47,7 +46,7 @@ void MainMenu::Click() {
 }
 
 void MainMenu::ShowStoredBalance() {
-  SetText(TotalCash, std::to_string(Prefs().GetInt(GameUtils::TAG_CURRENCY, 0)));
+  SetText(TotalCash, std::to_string(pref_keys::Read(Prefs(), pref_keys::kCurrency)));
 }
 
 // ---- start-up -----------------------------------------------------------------------------
@@ -102,7 +101,7 @@ void MainMenu::SetDefaultSettings() {
   if (menu_platform::ApplyQualityLevel(GetEngine(), quality)) ChooseOne({&LowGlow, &MediumGlow, &HighGlow}, quality);
 
   if (auto* slider = CameraFarSlider.Get())
-    slider->SetValueWithoutNotify(static_cast<float>(Prefs().GetInt(kCameraFarKey, kCameraFarDefault)));
+    slider->SetValueWithoutNotify(static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar)));
 
   SetActive(TrafficTick, game->GetTrafficStatus() == 1);
   SetActive(MapTick, game->GetMiniMapStatus() == 1);
@@ -285,7 +284,7 @@ void MainMenu::OnGdprBackClick() {
 
 void MainMenu::RelevantOrIrrelevantAds(std::string relevantorirrelevant) {
   Click();
-  Prefs().SetString("Gdpr", relevantorirrelevant == "ShowRelevant" ? "ShowRelevant" : "ShowIrrelevant");
+  StoreConsentAnswer(Prefs(), relevantorirrelevant);
   SetActive(GdprPanel, false);
 }
 
@@ -294,7 +293,7 @@ void MainMenu::OpenLink(const std::string& url, const char* what) {
 }
 
 void MainMenu::OnPrivacyPolicy() {
-  OpenLink(Prefs().GetString("PrivacyLink", ""), "privacy page");
+  OpenLink(pref_keys::Read(Prefs(), pref_keys::kPrivacyLink), "privacy page");
   Click();
 }
 

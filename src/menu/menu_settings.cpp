@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/game_manager.h"
+#include "core/preference_keys.h"
 #include "menu/main_menu.h"
 #include "menu/menu_objects.h"
 #include "menu/menu_platform.h"
@@ -92,5 +93,5 @@ void MainMenu::OnCameraFarValueChange() {
   // A slider's range is the designer's; keep a wild one inside what the store holds.
   const double bounded = std::clamp(value, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
                                     static_cast<double>(std::numeric_limits<std::int32_t>::max()));
-  Prefs().SetInt("CameraFar", static_cast<std::int32_t>(bounded));
+  pref_keys::Write(Prefs(), pref_keys::kCameraFar, static_cast<std::int32_t>(bounded));
 }

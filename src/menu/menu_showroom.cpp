@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/game_manager.h"
-#include "core/game_utils.h"
+#include "core/preference_keys.h"
 #include "menu/main_menu.h"
 #include "menu/menu_objects.h"
 #include "platform/engine/preference_store.h"
@@ -69,7 +69,7 @@ void MainMenu::OnBuyTruckButtonClicked() {
   VehicleItem& truck = *game->SelectedTruck;
   if (!truck.IsLocked) return;
   if (game->Currency < truck.Price) return;
-  Prefs().SetInt(truck.Name + GameUtils::TAG_IS_LOCKED, 0);
+  pref_keys::Write(Prefs(), truck.Name, pref_keys::kIsLocked, 0);
   Prefs().Save();
   truck.IsLocked = false;
   game->UpdateCurrencyStatus(-truck.Price);
@@ -87,7 +87,7 @@ void MainMenu::OnBuyTrailerButtonClicked() {
   VehicleItem& trailer = *game->SelectedTrailer;
   if (!trailer.IsLocked) return;
   if (game->Currency < trailer.Price) return;
-  Prefs().SetInt(trailer.Name + GameUtils::TAG_IS_LOCKED, 0);
+  pref_keys::Write(Prefs(), trailer.Name, pref_keys::kIsLocked, 0);
   Prefs().Save();
   trailer.IsLocked = false;
   game->UpdateCurrencyStatus(-trailer.Price);

@@ -1,6 +1,6 @@
 #include "sound/sound_manager.h"
 
-#include "core/game_utils.h"
+#include "core/preference_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/preference_store.h"
@@ -32,7 +32,7 @@ void SoundManager::Start() { CheckSoundStatus(); }
 
 platform::AudioSystem* SoundManager::Audio() const { return GetEngine().GetSystem<platform::AudioSystem>(); }
 
-int SoundManager::GetSoundStatus() { return Prefs().GetInt(GameUtils::SOUND_VOLUME, 1); }
+int SoundManager::GetSoundStatus() { return pref_keys::Read(Prefs(), pref_keys::kSoundVolume); }
 
 void SoundManager::SetGlobalVolume(int value) {
   if (auto* audio = Audio()) audio->SetListenerVolume(value == 1 ? 1.0f : 0.0f);
@@ -42,7 +42,7 @@ void SoundManager::CheckSoundStatus() { SetGlobalVolume(GetSoundStatus() == 1 ? 
 
 void SoundManager::UpdateSoundStatus(int value) {
   if (value != 0 && value != 1) return;  // the switch has two positions
-  Prefs().SetInt(GameUtils::SOUND_VOLUME, value);
+  pref_keys::Write(Prefs(), pref_keys::kSoundVolume, value);
   SetGlobalVolume(value);
   Prefs().Save();
 }

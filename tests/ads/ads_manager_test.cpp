@@ -39,7 +39,7 @@ class ConsentTest : public AdsFixture, public ::testing::WithParamInterface<Cons
 
 TEST_P(ConsentTest, EveryStartUpRequestCarriesExactlyTheConsentExtras) {
   const ConsentCase& c = GetParam();
-  if (c.stored) engine().Prefs().SetString(AdsConsent::GDPR, *c.stored);
+  if (c.stored) engine().Prefs().SetString("Gdpr", *c.stored);
   Load("Loading");
   // Two banner slots, the interstitial and the rewarded video, each asked for once.
   ASSERT_EQ(sdk().Requests().size(), 4u);
@@ -49,7 +49,7 @@ TEST_P(ConsentTest, EveryStartUpRequestCarriesExactlyTheConsentExtras) {
     EXPECT_EQ(r.request.ToJson(), expected.ToJson());
   }
   // A missing answer is written as personalised, in memory only.
-  EXPECT_EQ(engine().Prefs().GetString(AdsConsent::GDPR), c.stored.value_or(AdsConsent::SHOW_RELEVANT));
+  EXPECT_EQ(engine().Prefs().GetString("Gdpr"), c.stored.value_or("ShowRelevant"));
   if (!c.stored) {
     EXPECT_EQ(testing_support::ReadFile(harness_.DataDir() / "prefs.json").find("Gdpr"), std::string::npos);
   }
@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConsentTest,
 class AdsManagerTest : public AdsFixture {};
 
 TEST_F(AdsManagerTest, AChangedAnswerAppliesFromTheNextLoad) {
-  engine().Prefs().SetString(AdsConsent::GDPR, AdsConsent::SHOW_RELEVANT);
+  engine().Prefs().SetString("Gdpr", "ShowRelevant");
   Load("Loading");
-  engine().Prefs().SetString(AdsConsent::GDPR, AdsConsent::SHOW_IRRELEVANT);
+  engine().Prefs().SetString("Gdpr", "ShowIrrelevant");
   const std::size_t from = sdk().Requests().size();
   Manager().InitInterstitial();
   Manager().DestroyAllBanners();

@@ -14,8 +14,8 @@ NavAgentConfig NavAgent::Config() const {
   c.height = height_;
   c.speed = speed_;
   c.acceleration = acceleration_;
-  c.stoppingDistance = stoppingDistance_;
-  c.autoBraking = autoBraking_;
+  c.stopping_distance = stopping_distance_;
+  c.auto_braking = auto_braking_;
   c.avoidance = avoidance_;
   return c;
 }
@@ -24,20 +24,20 @@ void NavAgent::Reconfigure() {
   if (id_ && system_ && system_->Crowd()) system_->Crowd()->Configure(*id_, Config());
 }
 
-void NavAgent::SetSpeed(float metresPerSecond) {
-  speed_ = std::max(metresPerSecond, 0.0f);
+void NavAgent::SetSpeed(float metres_per_second) {
+  speed_ = std::max(metres_per_second, 0.0f);
   Reconfigure();
 }
 
-void NavAgent::SetAcceleration(float metresPerSecondSquared) {
-  acceleration_ = std::max(metresPerSecondSquared, 0.0f);
+void NavAgent::SetAcceleration(float metres_per_second_squared) {
+  acceleration_ = std::max(metres_per_second_squared, 0.0f);
   Reconfigure();
 }
 
-void NavAgent::SetAngularSpeed(float degreesPerSecond) { angularSpeed_ = std::max(degreesPerSecond, 0.0f); }
+void NavAgent::SetAngularSpeed(float degrees_per_second) { angular_speed_ = std::max(degrees_per_second, 0.0f); }
 
 void NavAgent::SetStoppingDistance(float metres) {
-  stoppingDistance_ = std::max(metres, 0.0f);
+  stopping_distance_ = std::max(metres, 0.0f);
   Reconfigure();
 }
 
@@ -52,7 +52,7 @@ void NavAgent::SetHeight(float metres) {
 }
 
 void NavAgent::SetAutoBraking(bool on) {
-  autoBraking_ = on;
+  auto_braking_ = on;
   Reconfigure();
 }
 
@@ -61,38 +61,38 @@ void NavAgent::SetAvoidance(NavAvoidance avoidance) {
   Reconfigure();
 }
 
-void NavAgent::SetBaseOffset(float metres) { baseOffset_ = metres; }
+void NavAgent::SetBaseOffset(float metres) { base_offset_ = metres; }
 
 bool NavAgent::SetDestination(const Vec3& destination) {
   destination_ = destination;
-  wantsDestination_ = true;
+  wants_destination_ = true;
   if (!system_) return false;
   if (id_) return system_->Crowd()->SetDestination(*id_, destination);
   // Not on the mesh yet: the destination waits for the first placement.
-  return !placementFailed_;
+  return !placement_failed_;
 }
 
 void NavAgent::ResetPath() {
-  wantsDestination_ = false;
+  wants_destination_ = false;
   if (id_) system_->Crowd()->ResetPath(*id_);
 }
 
 bool NavAgent::PathPending() const {
   if (id_) return system_->Crowd()->PathPending(*id_);
-  return wantsDestination_ && system_ && !placementFailed_;
+  return wants_destination_ && system_ && !placement_failed_;
 }
 
 bool NavAgent::HasPath() const { return id_ && system_->Crowd()->HasPath(*id_); }
 
 NavPathStatus NavAgent::PathStatus() const {
   if (id_) return system_->Crowd()->PathStatus(*id_);
-  if (!wantsDestination_) return NavPathStatus::None;
-  return placementFailed_ || !system_ ? NavPathStatus::Invalid : NavPathStatus::None;
+  if (!wants_destination_) return NavPathStatus::None;
+  return placement_failed_ || !system_ ? NavPathStatus::Invalid : NavPathStatus::None;
 }
 
 float NavAgent::RemainingDistance() const {
   if (id_) return system_->Crowd()->RemainingDistance(*id_);
-  return wantsDestination_ ? NavCrowd::kInfinity : 0.0f;
+  return wants_destination_ ? NavCrowd::kInfinity : 0.0f;
 }
 
 void NavAgent::SetStopped(bool stopped) {
@@ -114,8 +114,8 @@ void NavAgent::CheckSettings() {
   };
   check(speed_, 0.0f, "speed");
   check(acceleration_, 0.0f, "acceleration");
-  check(angularSpeed_, 0.0f, "angularSpeed");
-  check(stoppingDistance_, 0.0f, "stoppingDistance");
+  check(angular_speed_, 0.0f, "angularSpeed");
+  check(stopping_distance_, 0.0f, "stoppingDistance");
   check(radius_, 0.05f, "radius");
   check(height_, 0.1f, "height");
 }

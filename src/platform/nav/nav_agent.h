@@ -26,23 +26,23 @@ class NavAgent final : public Component {
  public:
   // Motion settings (units in NavAgentConfig).
   float Speed() const { return speed_; }
-  void SetSpeed(float metresPerSecond);
+  void SetSpeed(float metres_per_second);
   float Acceleration() const { return acceleration_; }
-  void SetAcceleration(float metresPerSecondSquared);
-  float AngularSpeed() const { return angularSpeed_; }  // degrees per second
-  void SetAngularSpeed(float degreesPerSecond);
-  float StoppingDistance() const { return stoppingDistance_; }
+  void SetAcceleration(float metres_per_second_squared);
+  float AngularSpeed() const { return angular_speed_; }  // degrees per second
+  void SetAngularSpeed(float degrees_per_second);
+  float StoppingDistance() const { return stopping_distance_; }
   void SetStoppingDistance(float metres);
   float Radius() const { return radius_; }
   void SetRadius(float metres);
   float Height() const { return height_; }
   void SetHeight(float metres);
-  bool AutoBraking() const { return autoBraking_; }
+  bool AutoBraking() const { return auto_braking_; }
   void SetAutoBraking(bool on);
   NavAvoidance Avoidance() const { return avoidance_; }
   void SetAvoidance(NavAvoidance avoidance);
   // Height of the object's origin above the agent's feet on the mesh.
-  float BaseOffset() const { return baseOffset_; }
+  float BaseOffset() const { return base_offset_; }
   void SetBaseOffset(float metres);
 
   // False when the destination is off the mesh (or the agent cannot be placed on one).
@@ -73,21 +73,21 @@ class NavAgent final : public Component {
 
   float speed_ = 3.5f;
   float acceleration_ = 8.0f;
-  float angularSpeed_ = 120.0f;
-  float stoppingDistance_ = 0.0f;
+  float angular_speed_ = 120.0f;
+  float stopping_distance_ = 0.0f;
   float radius_ = 0.5f;
   float height_ = 2.0f;
-  bool autoBraking_ = true;
+  bool auto_braking_ = true;
   NavAvoidance avoidance_ = NavAvoidance::Good;
-  float baseOffset_ = 0.0f;
+  float base_offset_ = 0.0f;
   Vec3 destination_{0.0f};
-  bool wantsDestination_ = false;  // set and not reset: re-applied when the mesh is rebuilt
+  bool wants_destination_ = false;  // set and not reset: re-applied when the mesh is rebuilt
   bool stopped_ = false;
 
   NavigationSystem* system_ = nullptr;
   std::optional<NavCrowd::AgentId> id_;
-  bool placementFailed_ = false;  // logged once; tried again when the mesh or object changes
-  Vec3 lastWritten_{0.0f};        // the object position the system last wrote
+  bool placement_failed_ = false;  // logged once; tried again when the mesh or object changes
+  Vec3 last_written_{0.0f};        // the object position the system last wrote
 };
 
 }  // namespace platform

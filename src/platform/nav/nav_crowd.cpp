@@ -29,12 +29,12 @@ constexpr float kRecoverReach = 16.0f;
 
 float Dist(const float* a, const float* b) { return dtVdist(a, b); }
 
-dtCrowdAgentParams ToParams(const NavAgentConfig& c, float maxSpeed, bool avoid = true) {
+dtCrowdAgentParams ToParams(const NavAgentConfig& c, float max_speed, bool avoid = true) {
   dtCrowdAgentParams p{};
   p.radius = std::max(c.radius, 0.05f);
   p.height = std::max(c.height, 0.1f);
   p.maxAcceleration = std::max(c.acceleration, 0.0f);
-  p.maxSpeed = std::max(maxSpeed, 0.0f);
+  p.maxSpeed = std::max(max_speed, 0.0f);
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
@@ -54,8 +54,8 @@ bool Pending(const dtCrowdAgent& ag) {
 
 }  // namespace
 
-NavCrowd::NavCrowd(NavMesh& mesh, int initialCapacity) : mesh_(mesh), crowd_(nullptr, dtFreeCrowd) {
-  Recreate(std::max(initialCapacity, 1), mesh.Settings().agentRadius);
+NavCrowd::NavCrowd(NavMesh& mesh, int initial_capacity) : mesh_(mesh), crowd_(nullptr, dtFreeCrowd) {
+  Recreate(std::max(initial_capacity, 1), mesh.Settings().agent_radius);
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -66,18 +66,18 @@ std::size_t NavCrowd::Slot(AgentId id) const {
   return static_cast<std::size_t>(id);
 }
 
-void NavCrowd::Recreate(int capacity, float maxRadius) {
+void NavCrowd::Recreate(int capacity, float max_radius) {
   // Keep where every agent is and how it moves; paths are planned again.
   std::vector<std::pair<Vec3, Vec3>> saved(agents_.size());
   if (crowd_)
     for (std::size_t i = 0; i < agents_.size(); ++i)
       if (agents_[i].live) {
-        const dtCrowdAgent* ag = crowd_->getAgent(agents_[i].crowdIndex);
+        const dtCrowdAgent* ag = crowd_->getAgent(agents_[i].crowd_index);
         saved[i] = {Vec3(ag->npos[0], ag->npos[1], ag->npos[2]), Vec3(ag->vel[0], ag->vel[1], ag->vel[2])};
       }
 
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-  if (!crowd || !crowd->init(capacity, maxRadius, &mesh_.DetourMesh()))
+  if (!crowd || !crowd->init(capacity, max_radius, &mesh_.DetourMesh()))
     throw std::runtime_error("could not set up a crowd of " + std::to_string(capacity) + " navigation agents");
   // Low, Medium, Good, High: more velocity samples round neighbours.
   const struct {
@@ -94,31 +94,31 @@ void NavCrowd::Recreate(int capacity, float maxRadius) {
   }
   crowd_ = std::move(crowd);
   capacity_ = capacity;
-  maxRadius_ = maxRadius;
+  max_radius_ = max_radius;
 
   for (std::size_t i = 0; i < agents_.size(); ++i) {
     Agent& a = agents_[i];
     if (!a.live) continue;
     AddToCrowd(saved[i].first, a);
-    dtVcopy(crowd_->getEditableAgent(a.crowdIndex)->vel, &saved[i].second.x);
-    if (a.hasDestination && !a.arrived && !a.failed) RequestTarget(a);
+    dtVcopy(crowd_->getEditableAgent(a.crowd_index)->vel, &saved[i].second.x);
+    if (a.has_destination && !a.arrived && !a.failed) RequestTarget(a);
   }
 }
 
-int NavCrowd::AddToCrowd(const Vec3& onMesh, Agent& agent) {
-  agent.maxSpeed = agent.config.speed;
+int NavCrowd::AddToCrowd(const Vec3& on_mesh, Agent& agent) {
+  agent.max_speed = agent.config.speed;
   agent.avoiding = true;
-  const dtCrowdAgentParams params = ToParams(agent.config, agent.maxSpeed);
-  agent.crowdIndex = crowd_->addAgent(&onMesh.x, &params);
-  if (agent.crowdIndex < 0) throw std::logic_error("navigation crowd is full");
-  return agent.crowdIndex;
+  const dtCrowdAgentParams params = ToParams(agent.config, agent.max_speed);
+  agent.crowd_index = crowd_->addAgent(&on_mesh.x, &params);
+  if (agent.crowd_index < 0) throw std::logic_error("navigation crowd is full");
+  return agent.crowd_index;
 }
 
 std::optional<NavCrowd::AgentId> NavCrowd::AddAgent(const Vec3& position, const NavAgentConfig& config) {
-  const auto onMesh = mesh_.ClosestPoint(position);
-  if (!onMesh) return std::nullopt;
-  if (liveCount_ >= capacity_ || config.radius > maxRadius_)
-    Recreate(liveCount_ >= capacity_ ? capacity_ * 2 : capacity_, std::max(maxRadius_, config.radius));
+  const auto on_mesh = mesh_.ClosestPoint(position);
+  if (!on_mesh) return std::nullopt;
+  if (live_count_ >= capacity_ || config.radius > max_radius_)
+    Recreate(live_count_ >= capacity_ ? capacity_ * 2 : capacity_, std::max(max_radius_, config.radius));
   AgentId id;
   if (!free_.empty()) {
     id = free_.back();
@@ -130,60 +130,60 @@ std::optional<NavCrowd::AgentId> NavCrowd::AddAgent(const Vec3& position, const 
   Agent& a = agents_[static_cast<std::size_t>(id)];
   a = Agent{};
   a.config = config;
-  AddToCrowd(*onMesh, a);
+  AddToCrowd(*on_mesh, a);
   a.live = true;
-  ++liveCount_;
+  ++live_count_;
   return id;
 }
 
 void NavCrowd::RemoveAgent(AgentId id) {
   Agent& a = agents_[Slot(id)];
-  crowd_->removeAgent(a.crowdIndex);
+  crowd_->removeAgent(a.crowd_index);
   a.live = false;
-  a.crowdIndex = -1;
+  a.crowd_index = -1;
   free_.push_back(id);
-  --liveCount_;
+  --live_count_;
 }
 
 void NavCrowd::Configure(AgentId id, const NavAgentConfig& config) {
   Agent& a = agents_[Slot(id)];
   a.config = config;
-  if (config.radius > maxRadius_) {
+  if (config.radius > max_radius_) {
     Recreate(capacity_, config.radius);
     return;
   }
   ApplyParams(a, config.speed, true);
 }
 
-void NavCrowd::ApplyParams(Agent& agent, float maxSpeed, bool avoid) {
-  agent.maxSpeed = maxSpeed;
+void NavCrowd::ApplyParams(Agent& agent, float max_speed, bool avoid) {
+  agent.max_speed = max_speed;
   agent.avoiding = avoid;
-  const dtCrowdAgentParams params = ToParams(agent.config, maxSpeed, avoid);
-  crowd_->updateAgentParameters(agent.crowdIndex, &params);
+  const dtCrowdAgentParams params = ToParams(agent.config, max_speed, avoid);
+  crowd_->updateAgentParameters(agent.crowd_index, &params);
 }
 
 bool NavCrowd::RequestTarget(Agent& agent) {
-  const Vec3& ext = mesh_.Settings().queryHalfExtents;
+  const Vec3& ext = mesh_.Settings().query_half_extents;
   dtPolyRef ref = 0;
   Vec3 target(0.0f);
   const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
   if (dtStatusFailed(query->findNearestPoly(&agent.destination.x, &ext.x, crowd_->getFilter(0), &ref, &target.x)) ||
       !ref) {
     agent.failed = true;
-    crowd_->resetMoveTarget(agent.crowdIndex);
+    crowd_->resetMoveTarget(agent.crowd_index);
     return false;
   }
   agent.target = target;
   agent.partial = false;
   agent.requested = true;
-  agent.remainingStamp = 0;
-  return crowd_->requestMoveTarget(agent.crowdIndex, ref, &target.x);
+  agent.remaining_stamp = 0;
+  return crowd_->requestMoveTarget(agent.crowd_index, ref, &target.x);
 }
 
 bool NavCrowd::SetDestination(AgentId id, const Vec3& destination) {
   Agent& a = agents_[Slot(id)];
   a.destination = destination;
-  a.hasDestination = true;
+  a.has_destination = true;
   a.arrived = false;
   a.failed = false;
   return RequestTarget(a);
@@ -191,26 +191,26 @@ bool NavCrowd::SetDestination(AgentId id, const Vec3& destination) {
 
 void NavCrowd::ResetPath(AgentId id) {
   Agent& a = agents_[Slot(id)];
-  a.hasDestination = false;
+  a.has_destination = false;
   a.arrived = false;
   a.failed = false;
   a.requested = false;
-  crowd_->resetMoveTarget(a.crowdIndex);
+  crowd_->resetMoveTarget(a.crowd_index);
 }
 
 void NavCrowd::SetStopped(AgentId id, bool stopped) { agents_[Slot(id)].stopped = stopped; }
 
-bool NavCrowd::Warp(AgentId id, const Vec3& position, bool keepDestination) {
+bool NavCrowd::Warp(AgentId id, const Vec3& position, bool keep_destination) {
   Agent& a = agents_[Slot(id)];
-  const auto onMesh = mesh_.ClosestPoint(position);
-  if (!onMesh) return false;
-  crowd_->removeAgent(a.crowdIndex);
-  AddToCrowd(*onMesh, a);
-  if (keepDestination && a.hasDestination && !a.failed) {
+  const auto on_mesh = mesh_.ClosestPoint(position);
+  if (!on_mesh) return false;
+  crowd_->removeAgent(a.crowd_index);
+  AddToCrowd(*on_mesh, a);
+  if (keep_destination && a.has_destination && !a.failed) {
     a.arrived = false;
     RequestTarget(a);
   } else {
-    a.hasDestination = false;
+    a.has_destination = false;
     a.arrived = false;
     a.failed = false;
     a.requested = false;
@@ -219,7 +219,7 @@ bool NavCrowd::Warp(AgentId id, const Vec3& position, bool keepDestination) {
 }
 
 std::optional<float> NavCrowd::CornerDistance(const Agent& agent) const {
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex);
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowd_index);
   if (ag->ncorners == 0) return Dist(ag->npos, ag->corridor.getTarget());
   if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return std::nullopt;
   float d = Dist(ag->npos, &ag->cornerVerts[0]);
@@ -228,7 +228,7 @@ std::optional<float> NavCrowd::CornerDistance(const Agent& agent) const {
 }
 
 float NavCrowd::PathDistance(const Agent& agent) const {
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex);
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowd_index);
   float corners[kMaxStraightPath * 3];
   int n = 0;
   const dtPathCorridor& c = ag->corridor;
@@ -245,29 +245,29 @@ float NavCrowd::PathDistance(const Agent& agent) const {
 void NavCrowd::Steer(Agent& agent) {
   const NavAgentConfig& c = agent.config;
   if (agent.stopped) {
-    if (agent.maxSpeed != 0.0f || !agent.avoiding) ApplyParams(agent, 0.0f, true);
+    if (agent.max_speed != 0.0f || !agent.avoiding) ApplyParams(agent, 0.0f, true);
     return;
   }
   float speed = c.speed;
   bool avoid = true;
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex);
-  if (agent.hasDestination && !agent.arrived && !agent.failed && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-    const std::optional<float> toGoal = CornerDistance(agent);
-    if (c.autoBraking && c.acceleration > 0.0f) {
-      std::optional<float> dist = toGoal;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowd_index);
+  if (agent.has_destination && !agent.arrived && !agent.failed && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    const std::optional<float> to_goal = CornerDistance(agent);
+    if (c.auto_braking && c.acceleration > 0.0f) {
+      std::optional<float> dist = to_goal;
       if (!dist) {
         // The goal lies beyond the corners in view: look further only when braking could matter.
         float seen = ag->ncorners ? Dist(ag->npos, ag->cornerVerts) : 0.0f;
         for (int i = 1; i < ag->ncorners; ++i) seen += Dist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
-        if (seen < c.speed * c.speed / (2.0f * c.acceleration) + c.stoppingDistance) dist = PathDistance(agent);
+        if (seen < c.speed * c.speed / (2.0f * c.acceleration) + c.stopping_distance) dist = PathDistance(agent);
       }
       if (dist) {
         // Aim a step ahead and a little under the limit: Detour follows a frame behind.
-        const float ahead = *dist - c.stoppingDistance - dtVlen(ag->vel) * lastDt_;
+        const float ahead = *dist - c.stopping_distance - dtVlen(ag->vel) * last_dt_;
         speed = std::min(speed, std::sqrt(2.0f * kBrakingShare * c.acceleration * std::max(ahead, 0.0f)));
       }
     }
-    if (toGoal && ag->ncorners > 0) {
+    if (to_goal && ag->ncorners > 0) {
       // Undo Detour's slow-down. Avoidance samples velocities up to the (raised) top speed, too
       // coarsely this close, so the last steps go straight; other agents are still pushed apart.
       const float slow = std::max(c.radius, 0.05f) * kSlowDownRadii;
@@ -278,39 +278,39 @@ void NavCrowd::Steer(Agent& agent) {
       }
     }
   }
-  if (speed != agent.maxSpeed || avoid != agent.avoiding) ApplyParams(agent, speed, avoid);
+  if (speed != agent.max_speed || avoid != agent.avoiding) ApplyParams(agent, speed, avoid);
 }
 
 void NavCrowd::Settle(Agent& agent, float dt) {
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex);
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowd_index);
   agent.requested = false;
   if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
     // The mesh went from under it (an obstacle carved over it): back to the nearest ground.
     const Vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
-    const auto onMesh = mesh_.ClosestPoint(at, Vec3(kRecoverReach, agent.config.height * 2.0f, kRecoverReach));
-    if (!onMesh) return;
-    crowd_->removeAgent(agent.crowdIndex);
-    AddToCrowd(*onMesh, agent);
-    if (agent.hasDestination && !agent.arrived && !agent.failed) RequestTarget(agent);
+    const auto on_mesh = mesh_.ClosestPoint(at, Vec3(kRecoverReach, agent.config.height * 2.0f, kRecoverReach));
+    if (!on_mesh) return;
+    crowd_->removeAgent(agent.crowd_index);
+    AddToCrowd(*on_mesh, agent);
+    if (agent.has_destination && !agent.arrived && !agent.failed) RequestTarget(agent);
     return;
   }
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) agent.failed = true;
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) agent.partial = ag->partial;
-  if (!agent.hasDestination || agent.arrived || agent.failed || agent.stopped ||
+  if (!agent.has_destination || agent.arrived || agent.failed || agent.stopped ||
       ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial)
     return;  // at the end of a partial path it waits: Detour re-plans, so a way that opens is taken
-  const std::optional<float> toGoal = CornerDistance(agent);
+  const std::optional<float> to_goal = CornerDistance(agent);
   const float step = dtVlen(ag->vel) * dt;
-  if (toGoal && *toGoal <= agent.config.stoppingDistance + std::max(kArriveSlack, step)) {
+  if (to_goal && *to_goal <= agent.config.stopping_distance + std::max(kArriveSlack, step)) {
     // Letting go of the target leaves Detour to brake what speed is left.
     agent.arrived = true;
-    crowd_->resetMoveTarget(agent.crowdIndex);
+    crowd_->resetMoveTarget(agent.crowd_index);
   }
 }
 
 void NavCrowd::Update(float dt) {
   if (!(dt > 0.0f)) return;
-  lastDt_ = dt;
+  last_dt_ = dt;
   for (Agent& a : agents_)
     if (a.live) Steer(a);
   crowd_->update(dt, nullptr);
@@ -320,26 +320,26 @@ void NavCrowd::Update(float dt) {
 }
 
 Vec3 NavCrowd::Position(AgentId id) const {
-  const dtCrowdAgent* ag = crowd_->getAgent(agents_[Slot(id)].crowdIndex);
+  const dtCrowdAgent* ag = crowd_->getAgent(agents_[Slot(id)].crowd_index);
   return Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
 }
 
 Vec3 NavCrowd::Velocity(AgentId id) const {
-  const dtCrowdAgent* ag = crowd_->getAgent(agents_[Slot(id)].crowdIndex);
+  const dtCrowdAgent* ag = crowd_->getAgent(agents_[Slot(id)].crowd_index);
   return Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
 }
 
 bool NavCrowd::PathPending(AgentId id) const {
   const Agent& a = agents_[Slot(id)];
-  if (!a.hasDestination || a.failed || a.arrived) return false;
-  return a.requested || Pending(*crowd_->getAgent(a.crowdIndex));
+  if (!a.has_destination || a.failed || a.arrived) return false;
+  return a.requested || Pending(*crowd_->getAgent(a.crowd_index));
 }
 
 bool NavCrowd::HasPath(AgentId id) const {
   const Agent& a = agents_[Slot(id)];
-  if (!a.hasDestination || a.failed) return false;
+  if (!a.has_destination || a.failed) return false;
   if (a.arrived) return true;
-  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowd_index);
   if (a.requested) return false;
   if (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING) return ag->targetReplan;
   return ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->corridor.getPathCount() > 0;
@@ -347,21 +347,21 @@ bool NavCrowd::HasPath(AgentId id) const {
 
 NavPathStatus NavCrowd::PathStatus(AgentId id) const {
   const Agent& a = agents_[Slot(id)];
-  if (!a.hasDestination) return NavPathStatus::None;
+  if (!a.has_destination) return NavPathStatus::None;
   if (a.failed) return NavPathStatus::Invalid;
   return a.partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 
 float NavCrowd::RemainingDistance(AgentId id) const {
   const Agent& a = agents_[Slot(id)];
-  if (!a.hasDestination) return 0.0f;
+  if (!a.has_destination) return 0.0f;
   if (a.failed || PathPending(id)) return kInfinity;
-  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowd_index);
   if (a.arrived) return Dist(ag->npos, &a.target.x);
-  if (a.remainingStamp != updates_) {
+  if (a.remaining_stamp != updates_) {
     const std::optional<float> corners = CornerDistance(a);
     a.remaining = corners ? *corners : PathDistance(a);
-    a.remainingStamp = updates_;
+    a.remaining_stamp = updates_;
   }
   return a.remaining;
 }

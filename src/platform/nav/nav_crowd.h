@@ -35,8 +35,8 @@ struct NavAgentConfig {
   float height = 2.0f;            // m
   float speed = 3.5f;             // m/s, top speed
   float acceleration = 8.0f;      // m/s², also the braking limit
-  float stoppingDistance = 0.0f;  // m, arrive this far from the destination
-  bool autoBraking = true;
+  float stopping_distance = 0.0f;  // m, arrive this far from the destination
+  bool auto_braking = true;
   NavAvoidance avoidance = NavAvoidance::Good;
 };
 
@@ -51,7 +51,7 @@ class NavCrowd {
  public:
   using AgentId = int;
 
-  explicit NavCrowd(NavMesh& mesh, int initialCapacity = 32);
+  explicit NavCrowd(NavMesh& mesh, int initial_capacity = 32);
   ~NavCrowd();
   NavCrowd(const NavCrowd&) = delete;
   NavCrowd& operator=(const NavCrowd&) = delete;
@@ -70,7 +70,7 @@ class NavCrowd {
   // A stopped agent brakes and waits, keeping its path.
   void SetStopped(AgentId id, bool stopped);
   // Moves the agent to the mesh point nearest position; false (and unmoved) when there is none.
-  bool Warp(AgentId id, const Vec3& position, bool keepDestination = false);
+  bool Warp(AgentId id, const Vec3& position, bool keep_destination = false);
 
   // Advances every agent by dt seconds; dt <= 0 changes nothing.
   void Update(float dt);
@@ -91,7 +91,7 @@ class NavCrowd {
   // once a way opens.
   bool Arrived(AgentId id) const { return agents_[Slot(id)].arrived; }
 
-  int AgentCount() const { return liveCount_; }
+  int AgentCount() const { return live_count_; }
   int Capacity() const { return capacity_; }
 
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -99,9 +99,9 @@ class NavCrowd {
  private:
   struct Agent {
     bool live = false;
-    int crowdIndex = -1;
+    int crowd_index = -1;
     NavAgentConfig config;
-    bool hasDestination = false;
+    bool has_destination = false;
     bool failed = false;     // destination off the mesh
     bool requested = false;  // asked for, and the crowd has not run since
     bool arrived = false;
@@ -109,17 +109,17 @@ class NavCrowd {
     bool stopped = false;
     Vec3 destination{0.0f};
     Vec3 target{0.0f};       // on the mesh
-    float maxSpeed = -1.0f;  // as last handed to Detour
+    float max_speed = -1.0f;  // as last handed to Detour
     bool avoiding = true;
-    mutable std::uint64_t remainingStamp = 0;
+    mutable std::uint64_t remaining_stamp = 0;
     mutable float remaining = 0.0f;
   };
 
   std::size_t Slot(AgentId id) const;
-  void Recreate(int capacity, float maxRadius);
-  int AddToCrowd(const Vec3& onMesh, Agent& agent);
+  void Recreate(int capacity, float max_radius);
+  int AddToCrowd(const Vec3& on_mesh, Agent& agent);
   bool RequestTarget(Agent& agent);
-  void ApplyParams(Agent& agent, float maxSpeed, bool avoid);
+  void ApplyParams(Agent& agent, float max_speed, bool avoid);
   void Steer(Agent& agent);
   void Settle(Agent& agent, float dt);
   // Distance along the corners Detour has found; nullopt when they do not reach the goal.
@@ -129,12 +129,12 @@ class NavCrowd {
   NavMesh& mesh_;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
   int capacity_ = 0;
-  float maxRadius_ = 0.0f;
+  float max_radius_ = 0.0f;
   std::vector<Agent> agents_;
   std::vector<AgentId> free_;
-  int liveCount_ = 0;
+  int live_count_ = 0;
   std::uint64_t updates_ = 1;
-  float lastDt_ = 0.0f;
+  float last_dt_ = 0.0f;
 };
 
 }  // namespace platform

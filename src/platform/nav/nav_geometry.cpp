@@ -82,27 +82,27 @@ NavGeometry PlaneGeometry(const Vec2& size, bool walkable) {
   return g;
 }
 
-NavGeometry HeightFieldGeometry(const Vec3& size, int samplesX, int samplesZ, const std::vector<float>& heights,
+NavGeometry HeightFieldGeometry(const Vec3& size, int samples_x, int samples_z, const std::vector<float>& heights,
                                 bool walkable) {
   RequirePositive(size.x, "height field size x");
   RequirePositive(size.z, "height field size z");
   if (!std::isfinite(size.y)) throw NavBuildError("height field size y is not a finite number");
-  if (samplesX < 2 || samplesZ < 2)
-    throw NavBuildError("a height field needs at least 2 by 2 samples, got " + std::to_string(samplesX) + " by " +
-                        std::to_string(samplesZ));
-  const std::size_t expected = static_cast<std::size_t>(samplesX) * static_cast<std::size_t>(samplesZ);
+  if (samples_x < 2 || samples_z < 2)
+    throw NavBuildError("a height field needs at least 2 by 2 samples, got " + std::to_string(samples_x) + " by " +
+                        std::to_string(samples_z));
+  const std::size_t expected = static_cast<std::size_t>(samples_x) * static_cast<std::size_t>(samples_z);
   if (heights.size() != expected)
-    throw NavBuildError("a height field of " + std::to_string(samplesX) + " by " + std::to_string(samplesZ) +
+    throw NavBuildError("a height field of " + std::to_string(samples_x) + " by " + std::to_string(samples_z) +
                         " samples needs " + std::to_string(expected) + " heights, got " + std::to_string(heights.size()));
-  const float stepX = size.x / static_cast<float>(samplesX - 1);
-  const float stepZ = size.z / static_cast<float>(samplesZ - 1);
+  const float step_x = size.x / static_cast<float>(samples_x - 1);
+  const float step_z = size.z / static_cast<float>(samples_z - 1);
   auto at = [&](int x, int z) {
-    return Vec3(-size.x * 0.5f + static_cast<float>(x) * stepX, heights[static_cast<std::size_t>(z * samplesX + x)] * size.y,
-                -size.z * 0.5f + static_cast<float>(z) * stepZ);
+    return Vec3(-size.x * 0.5f + static_cast<float>(x) * step_x, heights[static_cast<std::size_t>(z * samples_x + x)] * size.y,
+                -size.z * 0.5f + static_cast<float>(z) * step_z);
   };
   NavGeometry g;
-  for (int z = 0; z + 1 < samplesZ; ++z)
-    for (int x = 0; x + 1 < samplesX; ++x)
+  for (int z = 0; z + 1 < samples_z; ++z)
+    for (int x = 0; x + 1 < samples_x; ++x)
       AddQuad(g, at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x + 1, z), {0, 1, 0}, walkable);
   return g;
 }

@@ -48,7 +48,7 @@ NavGeometry BoxGeometry(const Vec3& size, bool walkable = true);
 NavGeometry PlaneGeometry(const Vec2& size, bool walkable = true);
 // A grid of samplesX by samplesZ heights (row-major: z rows of x samples, each 0..1) spanning
 // size.x by size.z centred on the origin, raised to height * size.y.
-NavGeometry HeightFieldGeometry(const Vec3& size, int samplesX, int samplesZ, const std::vector<float>& heights,
+NavGeometry HeightFieldGeometry(const Vec3& size, int samples_x, int samples_z, const std::vector<float>& heights,
                                 bool walkable = true);
 // An indexed mesh (three indices per triangle); throws NavBuildError on a bad index.
 NavGeometry MeshGeometry(const std::vector<Vec3>& vertices, const std::vector<int>& indices, bool walkable = true);

@@ -31,27 +31,27 @@ struct TileCacheHelpers;
 }
 
 struct NavMeshSettings {
-  float cellSize = 0.3f;        // m, horizontal voxel size
-  float cellHeight = 0.1f;      // m, vertical voxel size; the mesh may float up to this high
-  float agentHeight = 2.0f;     // m, clearance agents need
-  float agentRadius = 0.5f;     // m, walls and obstacles are kept this far from agents' centres
-  float agentMaxClimb = 0.45f;  // m, highest step agents take
-  float agentMaxSlope = 45.0f;  // degrees
-  int tileCells = 64;           // cells along a tile side
-  float regionMinSize = 8.0f;   // cells; smaller islands are dropped
-  float regionMergeSize = 20.0f;
-  float edgeMaxError = 1.3f;    // cells, contour simplification
-  int maxObstacles = 512;       // carved pieces at once
+  float cell_size = 0.3f;        // m, horizontal voxel size
+  float cell_height = 0.1f;      // m, vertical voxel size; the mesh may float up to this high
+  float agent_height = 2.0f;     // m, clearance agents need
+  float agent_radius = 0.5f;     // m, walls and obstacles are kept this far from agents' centres
+  float agent_max_climb = 0.45f;  // m, highest step agents take
+  float agent_max_slope = 45.0f;  // degrees
+  int tile_cells = 64;           // cells along a tile side
+  float region_min_size = 8.0f;   // cells; smaller islands are dropped
+  float region_merge_size = 20.0f;
+  float edge_max_error = 1.3f;    // cells, contour simplification
+  int max_obstacles = 512;       // carved pieces at once
   // How far queries look for the mesh around a point (half sizes, m).
-  Vec3 queryHalfExtents{2.0f, 4.0f, 2.0f};
+  Vec3 query_half_extents{2.0f, 4.0f, 2.0f};
 };
 
 struct NavObstacleShape {
   enum class Kind { Box, Cylinder };
   Kind kind = Kind::Box;
   Vec3 center{0.0f};       // world centre of the shape
-  Vec3 halfExtents{0.5f};  // box, along its own axes
-  float yawRadians = 0.0f; // box, turn about +Y (forward +Z goes to (sin, 0, cos))
+  Vec3 half_extents{0.5f};  // box, along its own axes
+  float yaw_radians = 0.0f; // box, turn about +Y (forward +Z goes to (sin, 0, cos))
   float radius = 0.5f;     // cylinder
   float height = 2.0f;     // cylinder, full height
 };
@@ -69,8 +69,8 @@ class NavMesh {
   int TileCount() const;
   int PolygonCount() const;
 
-  // The closest point of the mesh within halfExtents of p (default: the settings' extents).
-  std::optional<Vec3> ClosestPoint(const Vec3& p, std::optional<Vec3> halfExtents = {}) const;
+  // The closest point of the mesh within half_extents of p (default: the settings' extents).
+  std::optional<Vec3> ClosestPoint(const Vec3& p, std::optional<Vec3> half_extents = {}) const;
   // Whether an agent's centre may stand at p: the mesh passes within tolerance of it.
   bool IsWalkable(const Vec3& p, float tolerance = 0.05f) const;
   // The corners of the shortest path from start to end, both ends included. Empty when either
@@ -107,13 +107,13 @@ class NavMesh {
 
   NavMeshSettings settings_;
   Vec3 origin_{0.0f};
-  float tileWidth_ = 0.0f;
+  float tile_width_ = 0.0f;
   std::unique_ptr<nav_internal::TileCacheHelpers> helpers_;
   std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> navmesh_;
-  std::unique_ptr<dtTileCache, void (*)(dtTileCache*)> tileCache_;
+  std::unique_ptr<dtTileCache, void (*)(dtTileCache*)> tile_cache_;
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
 
-  NavObstacleId nextObstacleId_ = 1;
+  NavObstacleId next_obstacle_id_ = 1;
   // Each live obstacle's pieces as carved or queued; a queued add fills in the refs.
   std::unordered_map<NavObstacleId, std::vector<std::uint32_t>> carved_;
   std::vector<Op> ops_;

@@ -26,7 +26,7 @@ void NavObstacle::SetCenter(const Vec3& center) {
 }
 
 void NavObstacle::Changed() {
-  shapeChanged_ = true;
+  shape_changed_ = true;
   refused_ = false;
 }
 
@@ -37,8 +37,8 @@ NavObstacleShape NavObstacle::WorldShape() const {
   NavObstacleShape s;
   s.kind = shape_;
   s.center = o.TransformPoint(center_);
-  s.yawRadians = std::atan2(forward.x, forward.z);
-  s.halfExtents = size_ * scale * 0.5f;
+  s.yaw_radians = std::atan2(forward.x, forward.z);
+  s.half_extents = size_ * scale * 0.5f;
   s.radius = radius_ * std::max(scale.x, scale.z);
   s.height = height_ * scale.y;
   return s;

@@ -30,8 +30,8 @@ class NavObstacle final : public Component {
   void SetCylinder(float radius, float height);
   const Vec3& Center() const { return center_; }
   void SetCenter(const Vec3& center);
-  float MoveThreshold() const { return moveThreshold_; }
-  void SetMoveThreshold(float metres) { moveThreshold_ = metres; }
+  float MoveThreshold() const { return move_threshold_; }
+  void SetMoveThreshold(float metres) { move_threshold_ = metres; }
 
   // The footprint in world units at the object's current pose.
   NavObstacleShape WorldShape() const;
@@ -51,12 +51,12 @@ class NavObstacle final : public Component {
   Vec3 size_{1.0f};
   float radius_ = 0.5f;
   float height_ = 2.0f;
-  float moveThreshold_ = 0.1f;
+  float move_threshold_ = 0.1f;
 
   NavigationSystem* system_ = nullptr;
   NavObstacleId id_ = 0;
-  NavObstacleShape carvedAt_;  // the pose of the current carving
-  bool shapeChanged_ = false;
+  NavObstacleShape carved_at_;  // the pose of the current carving
+  bool shape_changed_ = false;
   bool refused_ = false;       // logged once
 };
 

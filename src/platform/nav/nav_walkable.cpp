@@ -19,11 +19,11 @@ void NavWalkable::SetPlane(const Vec2& size) {
   Changed();
 }
 
-void NavWalkable::SetHeightField(const Vec3& size, int samplesX, int samplesZ, std::vector<float> heights) {
+void NavWalkable::SetHeightField(const Vec3& size, int samples_x, int samples_z, std::vector<float> heights) {
   shape_ = NavWalkableShape::HeightField;
   size_ = size;
-  samplesX_ = samplesX;
-  samplesZ_ = samplesZ;
+  samples_x_ = samples_x;
+  samples_z_ = samples_z;
   heights_ = std::move(heights);
   Changed();
 }
@@ -56,7 +56,7 @@ NavGeometry NavWalkable::WorldGeometry() const {
       case NavWalkableShape::Box: local = BoxGeometry(size_, walkable_); break;
       case NavWalkableShape::Plane: local = PlaneGeometry({size_.x, size_.z}, walkable_); break;
       case NavWalkableShape::HeightField:
-        local = HeightFieldGeometry(size_, samplesX_, samplesZ_, heights_, walkable_);
+        local = HeightFieldGeometry(size_, samples_x_, samples_z_, heights_, walkable_);
         break;
       case NavWalkableShape::Mesh: local = MeshGeometry(vertices_, indices_, walkable_); break;
     }

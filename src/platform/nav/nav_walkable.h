@@ -28,7 +28,7 @@ class NavWalkable final : public Component {
   const Vec3& Size() const { return size_; }
   void SetBox(const Vec3& size);
   void SetPlane(const Vec2& size);
-  void SetHeightField(const Vec3& size, int samplesX, int samplesZ, std::vector<float> heights);
+  void SetHeightField(const Vec3& size, int samples_x, int samples_z, std::vector<float> heights);
   void SetMesh(std::vector<Vec3> vertices, std::vector<int> indices);
   const Vec3& Center() const { return center_; }
   void SetCenter(const Vec3& center);
@@ -49,8 +49,8 @@ class NavWalkable final : public Component {
   Vec3 center_{0.0f};
   Vec3 size_{1.0f};
   bool walkable_ = true;
-  int samplesX_ = 0;
-  int samplesZ_ = 0;
+  int samples_x_ = 0;
+  int samples_z_ = 0;
   std::vector<float> heights_;  // row-major, z rows of x samples, 0..1
   std::vector<Vec3> vertices_;  // mesh, local
   std::vector<int> indices_;    // mesh, three per triangle

@@ -48,12 +48,12 @@ NavigationSystem::~NavigationSystem() {
 
 void NavigationSystem::SetSettings(const NavMeshSettings& settings) {
   settings_ = settings;
-  geometryDirty_ = true;
+  geometry_dirty_ = true;
 }
 
 void NavigationSystem::SetExtraGeometry(NavGeometry geometry) {
   extra_ = std::move(geometry);
-  geometryDirty_ = true;
+  geometry_dirty_ = true;
 }
 
 NavGeometry NavigationSystem::CollectGeometry() const {
@@ -67,18 +67,18 @@ NavGeometry NavigationSystem::CollectGeometry() const {
 
 void NavigationSystem::Register(NavWalkable& walkable) {
   walkables_.push_back(&walkable);
-  geometryDirty_ = true;
+  geometry_dirty_ = true;
 }
 
 void NavigationSystem::Unregister(NavWalkable& walkable) {
   Remove(walkables_, &walkable);
-  geometryDirty_ = true;
+  geometry_dirty_ = true;
 }
 
 void NavigationSystem::Register(NavAgent& agent) {
   agents_.push_back(&agent);
   agent.id_.reset();
-  agent.placementFailed_ = false;
+  agent.placement_failed_ = false;
 }
 
 void NavigationSystem::Unregister(NavAgent& agent) {
@@ -102,16 +102,16 @@ void NavigationSystem::Unregister(NavObstacle& obstacle) {
 // ---- the mesh ----------------------------------------------------------------------------
 
 bool NavigationSystem::RebuildIfNeeded() {
-  if (geometryDirty_) Rebuild();
+  if (geometry_dirty_) Rebuild();
   return mesh_ != nullptr;
 }
 
 void NavigationSystem::Rebuild() {
-  geometryDirty_ = false;
+  geometry_dirty_ = false;
   // Everything placed on the old mesh goes; agents are placed again where their objects stand.
   for (NavAgent* a : agents_) {
     a->id_.reset();
-    a->placementFailed_ = false;
+    a->placement_failed_ = false;
   }
   for (NavObstacle* o : obstacles_) o->id_ = 0;
   crowd_.reset();
@@ -140,20 +140,20 @@ void NavigationSystem::SyncObstacles() {
     if (!o->id_) {
       if (o->refused_) continue;
       o->id_ = mesh_->AddObstacle(shape);
-      o->carvedAt_ = shape;
-      o->shapeChanged_ = false;
+      o->carved_at_ = shape;
+      o->shape_changed_ = false;
       if (!o->id_) refuse();
       continue;
     }
-    const NavObstacleShape& at = o->carvedAt_;
-    const float reach = std::max({at.halfExtents.x, at.halfExtents.z, at.radius});
-    float turn = std::abs(shape.yawRadians - at.yawRadians);
+    const NavObstacleShape& at = o->carved_at_;
+    const float reach = std::max({at.half_extents.x, at.half_extents.z, at.radius});
+    float turn = std::abs(shape.yaw_radians - at.yaw_radians);
     turn = std::min(turn, 2.0f * glm::pi<float>() - turn);
-    const bool moved = glm::distance(shape.center, at.center) > o->moveThreshold_ ||
-                       (shape.kind == NavObstacleShape::Kind::Box && turn * reach > o->moveThreshold_);
-    if (moved || o->shapeChanged_) {
-      o->carvedAt_ = shape;
-      o->shapeChanged_ = false;
+    const bool moved = glm::distance(shape.center, at.center) > o->move_threshold_ ||
+                       (shape.kind == NavObstacleShape::Kind::Box && turn * reach > o->move_threshold_);
+    if (moved || o->shape_changed_) {
+      o->carved_at_ = shape;
+      o->shape_changed_ = false;
       if (!mesh_->MoveObstacle(o->id_, shape)) {
         mesh_->RemoveObstacle(o->id_);
         o->id_ = 0;
@@ -167,36 +167,36 @@ void NavigationSystem::SyncObstacles() {
 // ---- agents ------------------------------------------------------------------------------
 
 bool NavigationSystem::Place(NavAgent& agent) {
-  const Vec3 feet = agent.Object().WorldPosition() - Vec3(0.0f, agent.baseOffset_, 0.0f);
-  agent.lastWritten_ = agent.Object().WorldPosition();
+  const Vec3 feet = agent.Object().WorldPosition() - Vec3(0.0f, agent.base_offset_, 0.0f);
+  agent.last_written_ = agent.Object().WorldPosition();
   const auto id = crowd_->AddAgent(feet, agent.Config());
   if (!id) {
-    if (!agent.placementFailed_)
+    if (!agent.placement_failed_)
       engine_.Log().Error(agent.Object().Path() + " NavAgent: no navigation mesh near " + Describe(feet));
-    agent.placementFailed_ = true;
+    agent.placement_failed_ = true;
     return false;
   }
   agent.id_ = id;
-  agent.placementFailed_ = false;
+  agent.placement_failed_ = false;
   crowd_->SetStopped(*id, agent.stopped_);
-  if (agent.wantsDestination_) crowd_->SetDestination(*id, agent.destination_);
+  if (agent.wants_destination_) crowd_->SetDestination(*id, agent.destination_);
   return true;
 }
 
 bool NavigationSystem::Warp(NavAgent& agent, const Vec3& position) {
   if (!RebuildIfNeeded()) return false;
-  const Vec3 feet = position - Vec3(0.0f, agent.baseOffset_, 0.0f);
+  const Vec3 feet = position - Vec3(0.0f, agent.base_offset_, 0.0f);
   if (!agent.id_) {
     if (!mesh_->ClosestPoint(feet)) return false;
-    agent.wantsDestination_ = false;
+    agent.wants_destination_ = false;
     agent.Object().SetWorldPosition(position);
     if (!Place(agent)) return false;
   } else if (!crowd_->Warp(*agent.id_, feet)) {
     return false;
   }
-  agent.wantsDestination_ = false;
-  agent.lastWritten_ = crowd_->Position(*agent.id_) + Vec3(0.0f, agent.baseOffset_, 0.0f);
-  agent.Object().SetWorldPosition(agent.lastWritten_);
+  agent.wants_destination_ = false;
+  agent.last_written_ = crowd_->Position(*agent.id_) + Vec3(0.0f, agent.base_offset_, 0.0f);
+  agent.Object().SetWorldPosition(agent.last_written_);
   return true;
 }
 
@@ -204,9 +204,9 @@ void NavigationSystem::SyncAgents() {
   if (agents_.empty()) return;
   if (!crowd_) {
     for (NavAgent* a : agents_)
-      if (!a->placementFailed_) {
+      if (!a->placement_failed_) {
         engine_.Log().Error(a->Object().Path() + " NavAgent: the scene has no navigation mesh");
-        a->placementFailed_ = true;
+        a->placement_failed_ = true;
       }
     return;
   }
@@ -214,12 +214,12 @@ void NavigationSystem::SyncAgents() {
     const Vec3 at = a->Object().WorldPosition();
     if (!a->id_) {
       // A failed placement is tried again once the object has moved.
-      if (a->placementFailed_ && glm::distance(at, a->lastWritten_) <= kMovedByHand) continue;
+      if (a->placement_failed_ && glm::distance(at, a->last_written_) <= kMovedByHand) continue;
       Place(*a);
       continue;
     }
-    if (glm::distance(at, a->lastWritten_) > kMovedByHand) {
-      if (crowd_->Warp(*a->id_, at - Vec3(0.0f, a->baseOffset_, 0.0f), true)) a->lastWritten_ = at;
+    if (glm::distance(at, a->last_written_) > kMovedByHand) {
+      if (crowd_->Warp(*a->id_, at - Vec3(0.0f, a->base_offset_, 0.0f), true)) a->last_written_ = at;
     }
   }
 }
@@ -228,23 +228,23 @@ void NavigationSystem::WriteBack(float dt) {
   for (NavAgent* a : agents_) {
     if (!a->id_) continue;
     SceneObject& o = a->Object();
-    const Vec3 p = crowd_->Position(*a->id_) + Vec3(0.0f, a->baseOffset_, 0.0f);
+    const Vec3 p = crowd_->Position(*a->id_) + Vec3(0.0f, a->base_offset_, 0.0f);
     o.SetWorldPosition(p);
-    a->lastWritten_ = o.WorldPosition();
+    a->last_written_ = o.WorldPosition();
     const Vec3 v = crowd_->Velocity(*a->id_);
-    if (v.x * v.x + v.z * v.z < kTurnSpeed * kTurnSpeed || a->angularSpeed_ <= 0.0f) continue;
+    if (v.x * v.x + v.z * v.z < kTurnSpeed * kTurnSpeed || a->angular_speed_ <= 0.0f) continue;
     const Vec3 f = o.Forward();
     const float current = std::atan2(f.x, f.z);
     const float wanted = std::atan2(v.x, v.z);
     float delta = std::remainder(wanted - current, 2.0f * glm::pi<float>());
-    const float maxTurn = glm::radians(a->angularSpeed_) * dt;
-    delta = std::clamp(delta, -maxTurn, maxTurn);
+    const float max_turn = glm::radians(a->angular_speed_) * dt;
+    delta = std::clamp(delta, -max_turn, max_turn);
     o.SetWorldRotation(glm::angleAxis(current + delta, Vec3(0, 1, 0)));
   }
 }
 
 void NavigationSystem::Animate(Engine& engine) {
-  if (geometryDirty_) Rebuild();
+  if (geometry_dirty_) Rebuild();
   if (!mesh_) {
     SyncAgents();
     return;

@@ -61,10 +61,10 @@ class NavigationSystem final : public EngineSystem {
   void Unregister(NavAgent& agent);
   void Register(NavObstacle& obstacle);
   void Unregister(NavObstacle& obstacle);
-  void GeometryChanged() { geometryDirty_ = true; }
+  void GeometryChanged() { geometry_dirty_ = true; }
   bool Warp(NavAgent& agent, const Vec3& position);
   // Whether a mesh build is due, so an unplaced agent's destination still waits for it.
-  bool MeshPending() const { return geometryDirty_; }
+  bool MeshPending() const { return geometry_dirty_; }
 
  private:
   void Rebuild();
@@ -76,7 +76,7 @@ class NavigationSystem final : public EngineSystem {
   Engine& engine_;
   NavMeshSettings settings_;
   NavGeometry extra_;
-  bool geometryDirty_ = true;
+  bool geometry_dirty_ = true;
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<NavWalkable*> walkables_;

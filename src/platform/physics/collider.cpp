@@ -27,14 +27,14 @@ void Collider::OnDisable() {
 
 void Collider::ShapeChanged() {
   if (rec_) {
-    rec_->shapeDirty = true;
-    rec_->resolveDirty = true;
+    rec_->shape_dirty = true;
+    rec_->resolve_dirty = true;
   }
 }
 
 void Collider::SetTrigger(bool trigger) {
-  if (trigger == isTrigger_) return;
-  isTrigger_ = trigger;
+  if (trigger == is_trigger_) return;
+  is_trigger_ = trigger;
   // A different kind of Bullet object: register anew.
   if (rec_ && world_) {
     world_->impl_->RemoveCollider(*rec_);
@@ -100,24 +100,24 @@ ShapeDesc AxialCollider::Shape() const {
   return d;
 }
 
-void TerrainCollider::SetHeights(int samplesX, int samplesZ, std::vector<float> heights, const Vec3& size) {
-  samplesX_ = samplesX;
-  samplesZ_ = samplesZ;
+void TerrainCollider::SetHeights(int samples_x, int samples_z, std::vector<float> heights, const Vec3& size) {
+  samples_x_ = samples_x;
+  samples_z_ = samples_z;
   heights_ = std::move(heights);
   size_ = size;
   ShapeChanged();
 }
 
-float TerrainCollider::HeightAt(float worldX, float worldZ) const {
-  if (samplesX_ < 2 || samplesZ_ < 2 || heights_.size() != static_cast<std::size_t>(samplesX_) * samplesZ_)
+float TerrainCollider::HeightAt(float world_x, float world_z) const {
+  if (samples_x_ < 2 || samples_z_ < 2 || heights_.size() != static_cast<std::size_t>(samples_x_) * samples_z_)
     return Object().WorldPosition().y;
-  const Vec3 local = Object().InverseTransformPoint(Vec3(worldX, 0.0f, worldZ));
-  const float fx = std::clamp(local.x / size_.x, 0.0f, 1.0f) * static_cast<float>(samplesX_ - 1);
-  const float fz = std::clamp(local.z / size_.z, 0.0f, 1.0f) * static_cast<float>(samplesZ_ - 1);
-  const int x0 = std::min(static_cast<int>(fx), samplesX_ - 2);
-  const int z0 = std::min(static_cast<int>(fz), samplesZ_ - 2);
+  const Vec3 local = Object().InverseTransformPoint(Vec3(world_x, 0.0f, world_z));
+  const float fx = std::clamp(local.x / size_.x, 0.0f, 1.0f) * static_cast<float>(samples_x_ - 1);
+  const float fz = std::clamp(local.z / size_.z, 0.0f, 1.0f) * static_cast<float>(samples_z_ - 1);
+  const int x0 = std::min(static_cast<int>(fx), samples_x_ - 2);
+  const int z0 = std::min(static_cast<int>(fz), samples_z_ - 2);
   const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
-  auto at = [&](int x, int z) { return heights_[static_cast<std::size_t>(z) * samplesX_ + x]; };
+  auto at = [&](int x, int z) { return heights_[static_cast<std::size_t>(z) * samples_x_ + x]; };
   const float h = (at(x0, z0) * (1 - tx) + at(x0 + 1, z0) * tx) * (1 - tz) +
                   (at(x0, z0 + 1) * (1 - tx) + at(x0 + 1, z0 + 1) * tx) * tz;
   return Object().TransformPoint(Vec3(local.x, h * size_.y, local.z)).y;
@@ -127,8 +127,8 @@ ShapeDesc TerrainCollider::Shape() const {
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::HeightField;
   d.size = size_;
-  d.samplesX = samplesX_;
-  d.samplesZ = samplesZ_;
+  d.samples_x = samples_x_;
+  d.samples_z = samples_z_;
   d.heights = &heights_;
   return d;
 }

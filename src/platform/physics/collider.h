@@ -32,8 +32,8 @@ struct ShapeDesc {
   float radius = 0.5f;    // sphere, capsule, cylinder
   float height = 2.0f;    // capsule (end to end, caps included), cylinder
   Axis axis = Axis::Y;    // capsule, cylinder
-  int samplesX = 0;       // height field grid
-  int samplesZ = 0;
+  int samples_x = 0;       // height field grid
+  int samples_z = 0;
   const std::vector<float>* heights = nullptr;        // row-major, z rows of x samples, 0..1
   const std::vector<Vec3>* vertices = nullptr;        // mesh, local
   const std::vector<int>* indices = nullptr;          // mesh, three per triangle
@@ -43,7 +43,7 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  bool IsTrigger() const { return isTrigger_; }
+  bool IsTrigger() const { return is_trigger_; }
   void SetTrigger(bool trigger);
   const Vec3& Center() const { return center_; }
   void SetCenter(const Vec3& center);
@@ -69,7 +69,7 @@ class Collider : public Component {
   friend struct physics_internal::WorldImpl;
   friend void RegisterPhysicsComponents(ComponentRegistry&);
 
-  bool isTrigger_ = false;
+  bool is_trigger_ = false;
   Vec3 center_{0.0f};
   float friction_ = 0.6f;
   float restitution_ = 0.0f;
@@ -134,20 +134,20 @@ class CylinderCollider final : public AxialCollider {
 // and a sample of 1 stands size.y high. Static only.
 class TerrainCollider final : public Collider {
  public:
-  int SamplesX() const { return samplesX_; }
-  int SamplesZ() const { return samplesZ_; }
+  int SamplesX() const { return samples_x_; }
+  int SamplesZ() const { return samples_z_; }
   const Vec3& Size() const { return size_; }
   const std::vector<float>& Heights() const { return heights_; }
-  // heights: samplesZ rows of samplesX values in 0..1.
-  void SetHeights(int samplesX, int samplesZ, std::vector<float> heights, const Vec3& size);
+  // heights: samples_z rows of samples_x values in 0..1.
+  void SetHeights(int samples_x, int samples_z, std::vector<float> heights, const Vec3& size);
   // The terrain's height at a world x/z, from the same samples (bilinear), in world units.
-  float HeightAt(float worldX, float worldZ) const;
+  float HeightAt(float world_x, float world_z) const;
   ShapeDesc Shape() const override;
 
  private:
   friend void RegisterPhysicsComponents(ComponentRegistry&);
-  int samplesX_ = 0;
-  int samplesZ_ = 0;
+  int samples_x_ = 0;
+  int samples_z_ = 0;
   Vec3 size_{100.0f, 10.0f, 100.0f};
   std::vector<float> heights_;
 };

@@ -34,32 +34,32 @@ void ConfigurableJoint::Changed(bool reconnect) {
 }
 
 void ConfigurableJoint::SetConnectedBody(RigidBody* body) {
-  connectedBody_ = body;
+  connected_body_ = body;
   Changed(true);
 }
 void ConfigurableJoint::SetAnchor(const Vec3& local) {
   anchor_ = local;
-  Changed(autoConfigureConnectedAnchor_);
+  Changed(auto_configure_connected_anchor_);
 }
 void ConfigurableJoint::SetConnectedAnchor(const Vec3& local) {
-  connectedAnchor_ = local;
+  connected_anchor_ = local;
   Changed(false);
 }
 void ConfigurableJoint::SetAutoConfigureConnectedAnchor(bool automatic) {
-  autoConfigureConnectedAnchor_ = automatic;
+  auto_configure_connected_anchor_ = automatic;
   Changed(automatic);
 }
 std::array<JointMotion*, 3> ConfigurableJoint::Motions(bool angular) {
-  if (angular) return {&angularXMotion_, &angularYMotion_, &angularZMotion_};
-  return {&xMotion_, &yMotion_, &zMotion_};
+  if (angular) return {&angular_x_motion_, &angular_y_motion_, &angular_z_motion_};
+  return {&x_motion_, &y_motion_, &z_motion_};
 }
 std::array<const JointMotion*, 3> ConfigurableJoint::Motions(bool angular) const {
-  if (angular) return {&angularXMotion_, &angularYMotion_, &angularZMotion_};
-  return {&xMotion_, &yMotion_, &zMotion_};
+  if (angular) return {&angular_x_motion_, &angular_y_motion_, &angular_z_motion_};
+  return {&x_motion_, &y_motion_, &z_motion_};
 }
 std::array<const JointDrive*, 3> ConfigurableJoint::Drives(bool angular) const {
-  if (angular) return {&angularXDrive_, &angularYDrive_, &angularZDrive_};
-  return {&xDrive_, &yDrive_, &zDrive_};
+  if (angular) return {&angular_x_drive_, &angular_y_drive_, &angular_z_drive_};
+  return {&x_drive_, &y_drive_, &z_drive_};
 }
 
 void ConfigurableJoint::SetLinearMotion(int axis, JointMotion motion) {
@@ -71,23 +71,23 @@ void ConfigurableJoint::SetAngularMotion(int axis, JointMotion motion) {
   Changed(false);
 }
 void ConfigurableJoint::SetLinearLimit(float metres) {
-  linearLimit_ = std::max(0.0f, metres);
+  linear_limit_ = std::max(0.0f, metres);
   Changed(false);
 }
-void ConfigurableJoint::SetAngularLimits(float lowX, float highX, float y, float z) {
-  lowAngularXLimit_ = lowX;
-  highAngularXLimit_ = highX;
-  angularYLimit_ = y;
-  angularZLimit_ = z;
+void ConfigurableJoint::SetAngularLimits(float low_x, float high_x, float y, float z) {
+  low_angular_x_limit_ = low_x;
+  high_angular_x_limit_ = high_x;
+  angular_y_limit_ = y;
+  angular_z_limit_ = z;
   Changed(false);
 }
 void ConfigurableJoint::SetLinearDrive(int axis, JointDrive drive) {
-  JointDrive* drives[3] = {&xDrive_, &yDrive_, &zDrive_};
+  JointDrive* drives[3] = {&x_drive_, &y_drive_, &z_drive_};
   *drives[std::clamp(axis, 0, 2)] = drive;
   Changed(false);
 }
 void ConfigurableJoint::SetAngularDrive(int axis, JointDrive drive) {
-  JointDrive* drives[3] = {&angularXDrive_, &angularYDrive_, &angularZDrive_};
+  JointDrive* drives[3] = {&angular_x_drive_, &angular_y_drive_, &angular_z_drive_};
   *drives[std::clamp(axis, 0, 2)] = drive;
   Changed(false);
 }
@@ -96,8 +96,8 @@ bool ConfigurableJoint::IsActive() const { return rec_ && rec_->constraint; }
 
 float ConfigurableJoint::AnchorSeparation() const {
   const Vec3 here = Object().TransformPoint(anchor_);
-  const RigidBody* other = connectedBody_.Get();
-  const Vec3 there = other ? other->Object().TransformPoint(connectedAnchor_) : connectedAnchor_;
+  const RigidBody* other = connected_body_.Get();
+  const Vec3 there = other ? other->Object().TransformPoint(connected_anchor_) : connected_anchor_;
   return glm::length(here - there);
 }
 
@@ -127,27 +127,27 @@ void WorldImpl::SyncJoints() {
     ConfigurableJoint& joint = *j->joint;
     RigidBody* own = joint.Object().GetComponent<RigidBody>();
     BodyRec* a = own ? own->rec_ : nullptr;
-    if (!a || !a->inWorld) {
+    if (!a || !a->in_world) {
       if (j->constraint) world.removeConstraint(j->constraint.get());
       j->constraint.reset();
       j->reconnect = true;
-      if (!j->reportedMissingBody && !own) {
+      if (!j->reported_missing_body && !own) {
         engine.Log().Error(joint.Object().Path() + ": ConfigurableJoint needs a RigidBody on the same object");
-        j->reportedMissingBody = true;
+        j->reported_missing_body = true;
       }
       continue;
     }
-    RigidBody* connected = joint.connectedBody_.Get();
+    RigidBody* connected = joint.connected_body_.Get();
     BodyRec* b = connected ? connected->rec_ : nullptr;
-    if (connected && (!b || !b->inWorld)) {
+    if (connected && (!b || !b->in_world)) {
       // Joined to a body that is not in the world (yet): hold nothing until it is.
       if (j->constraint) world.removeConstraint(j->constraint.get());
       j->constraint.reset();
       j->reconnect = true;
       continue;
     }
-    btRigidBody* rbB = b ? b->rb.get() : nullptr;
-    if (j->constraint && (j->builtA != a->rb.get() || j->builtB != rbB)) j->reconnect = true;
+    btRigidBody* rb_b = b ? b->rb.get() : nullptr;
+    if (j->constraint && (j->built_a != a->rb.get() || j->built_b != rb_b)) j->reconnect = true;
     if (j->dirty || j->reconnect || !j->constraint) BuildJoint(*j);
   }
 }
@@ -155,55 +155,55 @@ void WorldImpl::SyncJoints() {
 void WorldImpl::BuildJoint(JointRec& j) {
   ConfigurableJoint& joint = *j.joint;
   RigidBody& own = *joint.Object().GetComponent<RigidBody>();
-  btRigidBody& rbA = *own.rec_->rb;
-  RigidBody* connected = joint.connectedBody_.Get();
-  btRigidBody& rbB = connected ? *connected->rec_->rb : btTypedConstraint::getFixedBody();
+  btRigidBody& rb_a = *own.rec_->rb;
+  RigidBody* connected = joint.connected_body_.Get();
+  btRigidBody& rb_b = connected ? *connected->rec_->rb : btTypedConstraint::getFixedBody();
   if (j.constraint) world.removeConstraint(j.constraint.get());
   j.constraint.reset();
 
   const SceneObject& oa = own.Object();
-  const Vec3 anchorWorld = oa.TransformPoint(joint.anchor_);
-  const Quat rotA = oa.WorldRotation();
-  const btTransform frameBodyB = connected ? BodyFrame(*connected) : btTransform::getIdentity();
+  const Vec3 anchor_world = oa.TransformPoint(joint.anchor_);
+  const Quat rot_a = oa.WorldRotation();
+  const btTransform frame_body_b = connected ? BodyFrame(*connected) : btTransform::getIdentity();
   if (j.reconnect) {
-    if (joint.autoConfigureConnectedAnchor_)
-      joint.connectedAnchor_ = connected ? connected->Object().InverseTransformPoint(anchorWorld) : anchorWorld;
+    if (joint.auto_configure_connected_anchor_)
+      joint.connected_anchor_ = connected ? connected->Object().InverseTransformPoint(anchor_world) : anchor_world;
     // Angles count from the bodies' orientation as joined.
-    j.frameBRotation = frameBodyB.getRotation().inverse() * ToBt(rotA);
+    j.frame_b_rotation = frame_body_b.getRotation().inverse() * ToBt(rot_a);
   }
-  const Vec3 anchorB =
-      connected ? connected->Object().TransformPoint(joint.connectedAnchor_) : joint.connectedAnchor_;
-  const btTransform frameA = BodyFrame(own).inverse() * MakeTransform(rotA, anchorWorld);
-  btTransform frameB(j.frameBRotation, frameBodyB.inverse() * ToBt(anchorB));
+  const Vec3 anchor_b =
+      connected ? connected->Object().TransformPoint(joint.connected_anchor_) : joint.connected_anchor_;
+  const btTransform frame_a = BodyFrame(own).inverse() * MakeTransform(rot_a, anchor_world);
+  btTransform frame_b(j.frame_b_rotation, frame_body_b.inverse() * ToBt(anchor_b));
 
   float range[3];
   for (int i = 0; i < 3; ++i) {
     const JointMotion m = joint.AngularMotion(i);
-    const float limit = i == 0 ? joint.highAngularXLimit_ - joint.lowAngularXLimit_
-                               : 2.0f * (i == 1 ? joint.angularYLimit_ : joint.angularZLimit_);
+    const float limit = i == 0 ? joint.high_angular_x_limit_ - joint.low_angular_x_limit_
+                               : 2.0f * (i == 1 ? joint.angular_y_limit_ : joint.angular_z_limit_);
     range[i] = m == JointMotion::Locked ? 0.0f : m == JointMotion::Limited ? std::abs(limit) : 720.0f;
   }
-  auto c = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, rbB, frameA, frameB, OrderFor(joint, range));
+  auto c = std::make_unique<btGeneric6DofSpring2Constraint>(rb_a, rb_b, frame_a, frame_b, OrderFor(joint, range));
 
-  btVector3 linLo, linHi, angLo, angHi;
+  btVector3 lin_lo, lin_hi, ang_lo, ang_hi;
   for (int i = 0; i < 3; ++i) {
     switch (joint.LinearMotion(i)) {
-      case JointMotion::Locked: linLo[i] = linHi[i] = 0; break;
-      case JointMotion::Limited: linLo[i] = -joint.linearLimit_; linHi[i] = joint.linearLimit_; break;
-      case JointMotion::Free: linLo[i] = 1; linHi[i] = -1; break;
+      case JointMotion::Locked: lin_lo[i] = lin_hi[i] = 0; break;
+      case JointMotion::Limited: lin_lo[i] = -joint.linear_limit_; lin_hi[i] = joint.linear_limit_; break;
+      case JointMotion::Free: lin_lo[i] = 1; lin_hi[i] = -1; break;
     }
-    float lo = i == 0 ? joint.lowAngularXLimit_ : -(i == 1 ? joint.angularYLimit_ : joint.angularZLimit_);
-    float hi = i == 0 ? joint.highAngularXLimit_ : (i == 1 ? joint.angularYLimit_ : joint.angularZLimit_);
+    float lo = i == 0 ? joint.low_angular_x_limit_ : -(i == 1 ? joint.angular_y_limit_ : joint.angular_z_limit_);
+    float hi = i == 0 ? joint.high_angular_x_limit_ : (i == 1 ? joint.angular_y_limit_ : joint.angular_z_limit_);
     switch (joint.AngularMotion(i)) {
-      case JointMotion::Locked: angLo[i] = angHi[i] = 0; break;
-      case JointMotion::Limited: angLo[i] = std::min(lo, hi) * kDegrees; angHi[i] = std::max(lo, hi) * kDegrees; break;
-      case JointMotion::Free: angLo[i] = 1; angHi[i] = -1; break;
+      case JointMotion::Locked: ang_lo[i] = ang_hi[i] = 0; break;
+      case JointMotion::Limited: ang_lo[i] = std::min(lo, hi) * kDegrees; ang_hi[i] = std::max(lo, hi) * kDegrees; break;
+      case JointMotion::Free: ang_lo[i] = 1; ang_hi[i] = -1; break;
     }
   }
-  c->setLinearLowerLimit(linLo);
-  c->setLinearUpperLimit(linHi);
-  c->setAngularLowerLimit(angLo);
-  c->setAngularUpperLimit(angHi);
+  c->setLinearLowerLimit(lin_lo);
+  c->setLinearUpperLimit(lin_hi);
+  c->setAngularLowerLimit(ang_lo);
+  c->setAngularUpperLimit(ang_hi);
   for (int i = 0; i < 6; ++i) {
     const JointDrive& d = i < 3 ? *joint.Drives(false)[i] : *joint.Drives(true)[i - 3];
     if (d.spring <= 0.0f && d.damper <= 0.0f) continue;
@@ -213,11 +213,11 @@ void WorldImpl::BuildJoint(JointRec& j) {
     c->setEquilibriumPoint(i, 0.0f);
   }
   world.addConstraint(c.get(), true);
-  rbA.activate(true);
-  if (connected) rbB.activate(true);
+  rb_a.activate(true);
+  if (connected) rb_b.activate(true);
   j.constraint = std::move(c);
-  j.builtA = &rbA;
-  j.builtB = connected ? &rbB : nullptr;
+  j.built_a = &rb_a;
+  j.built_b = connected ? &rb_b : nullptr;
   j.dirty = false;
   j.reconnect = false;
 }

@@ -36,14 +36,14 @@ class ConfigurableJoint final : public Component {
  public:
   ~ConfigurableJoint() override;
 
-  RigidBody* ConnectedBody() const { return connectedBody_.Get(); }
+  RigidBody* ConnectedBody() const { return connected_body_.Get(); }
   void SetConnectedBody(RigidBody* body);
   const Vec3& Anchor() const { return anchor_; }
   void SetAnchor(const Vec3& local);
   // With automatic configuration on, the value found when the joint was last built.
-  const Vec3& ConnectedAnchor() const { return connectedAnchor_; }
-  void SetConnectedAnchor(const Vec3& localToConnected);
-  bool AutoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor_; }
+  const Vec3& ConnectedAnchor() const { return connected_anchor_; }
+  void SetConnectedAnchor(const Vec3& local_to_connected);
+  bool AutoConfigureConnectedAnchor() const { return auto_configure_connected_anchor_; }
   void SetAutoConfigureConnectedAnchor(bool automatic);
 
   // Axes 0..2 are x, y, z of this object's frame.
@@ -54,7 +54,7 @@ class ConfigurableJoint final : public Component {
   // Limited linear axes move within ±limit (m).
   void SetLinearLimit(float metres);
   // Limited angular axes: x within [low, high], y within ±y, z within ±z (degrees).
-  void SetAngularLimits(float lowX, float highX, float y, float z);
+  void SetAngularLimits(float low_x, float high_x, float y, float z);
   void SetLinearDrive(int axis, JointDrive drive);
   void SetAngularDrive(int axis, JointDrive drive);
 
@@ -75,23 +75,23 @@ class ConfigurableJoint final : public Component {
   std::array<const JointMotion*, 3> Motions(bool angular) const;
   std::array<const JointDrive*, 3> Drives(bool angular) const;
 
-  Ref<RigidBody> connectedBody_;
+  Ref<RigidBody> connected_body_;
   Vec3 anchor_{0.0f};
-  Vec3 connectedAnchor_{0.0f};
-  bool autoConfigureConnectedAnchor_ = true;
-  JointMotion xMotion_ = JointMotion::Locked;
-  JointMotion yMotion_ = JointMotion::Locked;
-  JointMotion zMotion_ = JointMotion::Locked;
-  JointMotion angularXMotion_ = JointMotion::Free;
-  JointMotion angularYMotion_ = JointMotion::Free;
-  JointMotion angularZMotion_ = JointMotion::Free;
-  float linearLimit_ = 0.0f;
-  float lowAngularXLimit_ = -30.0f;
-  float highAngularXLimit_ = 30.0f;
-  float angularYLimit_ = 30.0f;
-  float angularZLimit_ = 30.0f;
-  JointDrive xDrive_, yDrive_, zDrive_;
-  JointDrive angularXDrive_, angularYDrive_, angularZDrive_;
+  Vec3 connected_anchor_{0.0f};
+  bool auto_configure_connected_anchor_ = true;
+  JointMotion x_motion_ = JointMotion::Locked;
+  JointMotion y_motion_ = JointMotion::Locked;
+  JointMotion z_motion_ = JointMotion::Locked;
+  JointMotion angular_x_motion_ = JointMotion::Free;
+  JointMotion angular_y_motion_ = JointMotion::Free;
+  JointMotion angular_z_motion_ = JointMotion::Free;
+  float linear_limit_ = 0.0f;
+  float low_angular_x_limit_ = -30.0f;
+  float high_angular_x_limit_ = 30.0f;
+  float angular_y_limit_ = 30.0f;
+  float angular_z_limit_ = 30.0f;
+  JointDrive x_drive_, y_drive_, z_drive_;
+  JointDrive angular_x_drive_, angular_y_drive_, angular_z_drive_;
   PhysicsWorld* world_ = nullptr;
   physics_internal::JointRec* rec_ = nullptr;
 };

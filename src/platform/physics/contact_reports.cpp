@@ -41,19 +41,19 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
 struct StepContact {
   Participant* a = nullptr;
   Participant* b = nullptr;
-  std::vector<Ref<Collider>> collidersA, collidersB;
-  btVector3 point{0, 0, 0}, normalOnB{0, 1, 0}, velocityA{0, 0, 0}, velocityB{0, 0, 0};
+  std::vector<Ref<Collider>> colliders_a, colliders_b;
+  btVector3 point{0, 0, 0}, normal_on_b{0, 1, 0}, velocity_a{0, 0, 0}, velocity_b{0, 0, 0};
   btScalar depth = 1e30f;
 };
 
 }  // namespace
 
-Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) const {
+Collider* WorldImpl::ColliderOf(const btCollisionObject* object, int child_index) const {
   Participant* p = ParticipantOf(object);
   if (!p) return nullptr;
   if (p->role != Role::Body) return static_cast<ColliderRec*>(p)->collider;
   auto* b = static_cast<BodyRec*>(p);
-  if (childIndex >= 0 && childIndex < static_cast<int>(b->colliders.size())) return b->colliders[childIndex]->collider;
+  if (child_index >= 0 && child_index < static_cast<int>(b->colliders.size())) return b->colliders[child_index]->collider;
   return b->colliders.empty() ? nullptr : b->colliders.front()->collider;
 }
 
@@ -79,34 +79,34 @@ void WorldImpl::GatherContacts() {
         c.a = swap ? p1 : p0;
         c.b = swap ? p0 : p1;
       }
-      const int indexA = swap ? pt.m_index1 : pt.m_index0;
-      const int indexB = swap ? pt.m_index0 : pt.m_index1;
-      AddUnique(c.collidersA, ColliderOf(swap ? o1 : o0, indexA));
-      AddUnique(c.collidersB, ColliderOf(swap ? o0 : o1, indexB));
+      const int index_a = swap ? pt.m_index1 : pt.m_index0;
+      const int index_b = swap ? pt.m_index0 : pt.m_index1;
+      AddUnique(c.colliders_a, ColliderOf(swap ? o1 : o0, index_a));
+      AddUnique(c.colliders_b, ColliderOf(swap ? o0 : o1, index_b));
       if (pt.getDistance() < c.depth) {
         c.depth = pt.getDistance();
         c.point = swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB();
-        c.normalOnB = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-        c.velocityA = VelocityAt(swap ? o1 : o0, c.point);
-        c.velocityB = VelocityAt(swap ? o0 : o1, c.point);
+        c.normal_on_b = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+        c.velocity_a = VelocityAt(swap ? o1 : o0, c.point);
+        c.velocity_b = VelocityAt(swap ? o0 : o1, c.point);
       }
     }
   }
-  std::set<std::pair<std::uint64_t, std::uint64_t>> nowKeys;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> now_keys;
   for (auto& [key, c] : now) {
-    nowKeys.insert(key);
-    if (touching.contains(key) || c.collidersA.empty() || c.collidersB.empty()) continue;
-    ContactEvent forA;
-    forA.other = &c.collidersB.front()->Object();
-    forA.otherCollider = c.collidersB.front().Get();
-    forA.point = FromBt(c.point);
-    forA.normal = FromBt(c.normalOnB);
-    forA.relativeVelocity = FromBt(c.velocityA - c.velocityB);
-    ContactEvent forB = forA;
-    forB.other = &c.collidersA.front()->Object();
-    forB.otherCollider = c.collidersA.front().Get();
-    forB.normal = -forA.normal;
-    forB.relativeVelocity = -forA.relativeVelocity;
+    now_keys.insert(key);
+    if (touching.contains(key) || c.colliders_a.empty() || c.colliders_b.empty()) continue;
+    ContactEvent for_a;
+    for_a.other = &c.colliders_b.front()->Object();
+    for_a.otherCollider = c.colliders_b.front().Get();
+    for_a.point = FromBt(c.point);
+    for_a.normal = FromBt(c.normal_on_b);
+    for_a.relativeVelocity = FromBt(c.velocity_a - c.velocity_b);
+    ContactEvent for_b = for_a;
+    for_b.other = &c.colliders_a.front()->Object();
+    for_b.otherCollider = c.colliders_a.front().Get();
+    for_b.normal = -for_a.normal;
+    for_b.relativeVelocity = -for_a.relativeVelocity;
     auto send = [&](Participant* self, const std::vector<Ref<Collider>>& own, const ContactEvent& e) {
       std::vector<SceneObject*> targets{ActorObject(self)};
       for (auto& r : own)
@@ -114,16 +114,16 @@ void WorldImpl::GatherContacts() {
           targets.push_back(&r->Object());
       for (SceneObject* t : targets) Queue(EventKind::CollisionEnter, t, e);
     };
-    send(c.a, c.collidersA, forA);
-    send(c.b, c.collidersB, forB);
+    send(c.a, c.colliders_a, for_a);
+    send(c.b, c.colliders_b, for_b);
   }
-  touching = std::move(nowKeys);
+  touching = std::move(now_keys);
 
   // Triggers: each ghost's overlapping pairs, with the narrow phase's verdict.
   std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> seen;
-  for (auto& [id, recPtr] : colliders) {
-    ColliderRec& rec = *recPtr;
-    if (rec.role != Role::Trigger || !rec.inWorld) continue;
+  for (auto& [id, rec_ptr] : colliders) {
+    ColliderRec& rec = *rec_ptr;
+    if (rec.role != Role::Trigger || !rec.in_world) continue;
     auto* ghost = static_cast<btPairCachingGhostObject*>(rec.object.get());
     btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -136,88 +136,88 @@ void WorldImpl::GatherContacts() {
       if (po->role == Role::Body && static_cast<BodyRec*>(po) == rec.owner) continue;
       btBroadphasePair* full = world.getPairCache()->findPair(pair.m_pProxy0, pair.m_pProxy1);
       if (!full || !full->m_algorithm) continue;
-      manifoldScratch_.resize(0);
-      full->m_algorithm->getAllContactManifolds(manifoldScratch_);
+      manifold_scratch.resize(0);
+      full->m_algorithm->getAllContactManifolds(manifold_scratch);
       TriggerPair found;
-      for (int m = 0; m < manifoldScratch_.size(); ++m) {
-        btPersistentManifold* manifold = manifoldScratch_[m];
-        const bool otherIs0 = manifold->getBody0() == other;
+      for (int m = 0; m < manifold_scratch.size(); ++m) {
+        btPersistentManifold* manifold = manifold_scratch[m];
+        const bool other_is0 = manifold->getBody0() == other;
         for (int k = 0; k < manifold->getNumContacts(); ++k) {
           const btManifoldPoint& pt = manifold->getContactPoint(k);
           if (pt.getDistance() > 0.0f) continue;
-          AddUnique(found.otherColliders, ColliderOf(other, otherIs0 ? pt.m_index0 : pt.m_index1));
+          AddUnique(found.other_colliders, ColliderOf(other, other_is0 ? pt.m_index0 : pt.m_index1));
         }
       }
-      if (found.otherColliders.empty()) continue;
+      if (found.other_colliders.empty()) continue;
       found.trigger = rec.collider;
-      found.otherActor = ActorObject(po);
-      found.lastStep = steps;
+      found.other_actor = ActorObject(po);
+      found.last_step = steps;
       auto& slot = seen[{rec.id, po->id}];
       if (!slot.trigger) slot = std::move(found);
       else
-        for (auto& c : found.otherColliders) AddUnique(slot.otherColliders, c.Get());
+        for (auto& c : found.other_colliders) AddUnique(slot.other_colliders, c.Get());
     }
   }
 
-  auto sendTrigger = [&](EventKind kind, const TriggerPair& p) {
+  auto send_trigger = [&](EventKind kind, const TriggerPair& p) {
     Collider* trigger = p.trigger.Get();
-    SceneObject* actor = p.otherActor.Get();
+    SceneObject* actor = p.other_actor.Get();
     if (!trigger || !actor) return;
-    ContactEvent onTrigger;
-    onTrigger.other = actor;
-    onTrigger.otherCollider = p.otherColliders.empty() ? nullptr : p.otherColliders.front().Get();
-    Queue(kind, &trigger->Object(), onTrigger);
+    ContactEvent on_trigger;
+    on_trigger.other = actor;
+    on_trigger.otherCollider = p.other_colliders.empty() ? nullptr : p.other_colliders.front().Get();
+    Queue(kind, &trigger->Object(), on_trigger);
     if (RigidBody* carrier = trigger->AttachedRigidBody(); carrier && &carrier->Object() != &trigger->Object())
-      Queue(kind, &carrier->Object(), onTrigger);
-    ContactEvent onOther;
-    onOther.other = &trigger->Object();
-    onOther.otherCollider = trigger;
+      Queue(kind, &carrier->Object(), on_trigger);
+    ContactEvent on_other;
+    on_other.other = &trigger->Object();
+    on_other.otherCollider = trigger;
     std::vector<SceneObject*> targets{actor};
-    for (auto& r : p.otherColliders)
+    for (auto& r : p.other_colliders)
       if (r && std::find(targets.begin(), targets.end(), &r->Object()) == targets.end()) targets.push_back(&r->Object());
-    for (SceneObject* t : targets) Queue(kind, t, onOther);
+    for (SceneObject* t : targets) Queue(kind, t, on_other);
   };
   for (auto& [key, p] : seen) {
-    if (!triggerPairs.contains(key)) sendTrigger(EventKind::TriggerEnter, p);
-    sendTrigger(EventKind::TriggerStay, p);
+    if (!trigger_pairs.contains(key)) send_trigger(EventKind::TriggerEnter, p);
+    send_trigger(EventKind::TriggerStay, p);
   }
-  for (auto& [key, p] : triggerPairs)
-    if (!seen.contains(key)) sendTrigger(EventKind::TriggerExit, p);
-  triggerPairs = std::move(seen);
+  for (auto& [key, p] : trigger_pairs)
+    if (!seen.contains(key)) send_trigger(EventKind::TriggerExit, p);
+  trigger_pairs = std::move(seen);
 }
 
-void WorldImpl::ForgetParticipant(std::uint64_t id, bool isTrigger) {
+void WorldImpl::ForgetParticipant(std::uint64_t id, bool is_trigger) {
   // Pairs that lose a side end here; the side that remains hears the exit.
-  for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-    const bool asTrigger = it->first.first == id;
-    const bool asOther = it->first.second == id;
-    if (!asTrigger && !asOther) {
+  for (auto it = trigger_pairs.begin(); it != trigger_pairs.end();) {
+    const bool as_trigger = it->first.first == id;
+    const bool as_other = it->first.second == id;
+    if (!as_trigger && !as_other) {
       ++it;
       continue;
     }
     TriggerPair& p = it->second;
     ContactEvent e;
-    if (asOther && p.trigger) {
-      e.other = p.otherActor;
+    if (as_other && p.trigger) {
+      e.other = p.other_actor;
       Queue(EventKind::TriggerExit, &p.trigger->Object(), e);
-    } else if (asTrigger && p.otherActor && p.trigger) {
+    } else if (as_trigger && p.other_actor && p.trigger) {
       e.other = &p.trigger->Object();
       e.otherCollider = p.trigger.Get();
-      Queue(EventKind::TriggerExit, p.otherActor.Get(), e);
+      Queue(EventKind::TriggerExit, p.other_actor.Get(), e);
     }
-    it = triggerPairs.erase(it);
+    it = trigger_pairs.erase(it);
   }
-  (void)isTrigger;
+  (void)is_trigger;
   std::erase_if(touching, [id](const auto& key) { return key.first == id || key.second == id; });
 }
 
 void WorldImpl::Queue(EventKind kind, SceneObject* target, const ContactEvent& data) {
-  if (target) pending_.push_back(PendingEvent{kind, target, data});
+  if (target) pending.push_back(PendingEvent{kind, target, data});
 }
 
 void WorldImpl::SendEvents() {
   std::vector<PendingEvent> events;
-  events.swap(pending_);
+  events.swap(pending);
   for (auto& e : events)
     if (SceneObject* target = e.target.Get()) Deliver(e.kind, *target, e.data);
 }
@@ -283,7 +283,7 @@ std::optional<std::pair<btScalar, btVector3>> ExactBoxHit(const btCollisionObjec
 }  // namespace
 
 std::optional<RayResult> WorldImpl::CastRay(const btVector3& from, const btVector3& to, int mask,
-                                            const btCollisionObject* ignore, const SceneObject* ignoreHierarchy) const {
+                                            const btCollisionObject* ignore, const SceneObject* ignore_hierarchy) const {
   struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
     FilteredRay(const btVector3& f, const btVector3& t, const btCollisionObject* i, const SceneObject* h)
         : ClosestRayResultCallback(f, t), ignore(i), hierarchy(h) {}
@@ -315,23 +315,23 @@ std::optional<RayResult> WorldImpl::CastRay(const btVector3& from, const btVecto
       }
       return false;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world_space) override {
       // Compound shapes name their child in the triangle index.
       child = (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) ? r.m_localShapeInfo->m_triangleIndex : -1;
-      return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+      return ClosestRayResultCallback::addSingleResult(r, normal_in_world_space);
     }
     const btCollisionObject* ignore;
     const SceneObject* hierarchy;
     int child = -1;
   };
-  FilteredRay ray(from, to, ignore, ignoreHierarchy);
+  FilteredRay ray(from, to, ignore, ignore_hierarchy);
   ray.m_collisionFilterGroup = kGroupDynamic;
   ray.m_collisionFilterMask = mask;
   world.rayTest(from, to, ray);
   if (!ray.hasHit()) return std::nullopt;
   RayResult out;
   out.object = ray.m_collisionObject;
-  out.childIndex = ray.child;
+  out.child_index = ray.child;
   out.point = ray.m_hitPointWorld;
   out.normal = ray.m_hitNormalWorld;
   out.fraction = ray.m_closestHitFraction;

@@ -51,9 +51,9 @@ struct RaycastHit {
 };
 
 struct RaycastQuery {
-  bool hitTriggers = true;             // trigger volumes count as hits
+  bool hit_triggers = true;             // trigger volumes count as hits
   const RigidBody* ignore = nullptr;   // this body's colliders are passed through
-  const SceneObject* ignoreHierarchy = nullptr;  // and every collider on this object or below it
+  const SceneObject* ignore_hierarchy = nullptr;  // and every collider on this object or below it
 };
 
 }  // namespace platform

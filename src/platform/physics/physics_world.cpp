@@ -33,22 +33,22 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
-void PhysicsWorld::PhysicsStep(Engine&, float stepSeconds) { impl_->Step(stepSeconds); }
+void PhysicsWorld::PhysicsStep(Engine&, float step_seconds) { impl_->Step(step_seconds); }
 void PhysicsWorld::BeforePhysicsSteps(Engine&) { impl_->ShowStepped(); }
-void PhysicsWorld::AfterPhysicsSteps(Engine&, float stepFraction) { impl_->ShowBetweenSteps(stepFraction); }
+void PhysicsWorld::AfterPhysicsSteps(Engine&, float step_fraction) { impl_->ShowBetweenSteps(step_fraction); }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                                 const RaycastQuery& query) {
   const float length = glm::length(direction);
-  if (length <= 0.0f || maxDistance <= 0.0f) return std::nullopt;
+  if (length <= 0.0f || max_distance <= 0.0f) return std::nullopt;
   impl_->Sync();
-  const Vec3 to = origin + direction / length * maxDistance;
+  const Vec3 to = origin + direction / length * max_distance;
   const btCollisionObject* ignore = query.ignore ? impl_->BulletBody(*query.ignore) : nullptr;
-  const int mask = query.hitTriggers ? (kMaskSolid | kGroupTrigger) : kMaskSolid;
-  auto hit = impl_->CastRay(ToBt(origin), ToBt(to), mask, ignore, query.ignoreHierarchy);
+  const int mask = query.hit_triggers ? (kMaskSolid | kGroupTrigger) : kMaskSolid;
+  auto hit = impl_->CastRay(ToBt(origin), ToBt(to), mask, ignore, query.ignore_hierarchy);
   if (!hit) return std::nullopt;
   RaycastHit out;
-  Collider* collider = impl_->ColliderOf(hit->object, hit->childIndex);
+  Collider* collider = impl_->ColliderOf(hit->object, hit->child_index);
   out.collider = collider;
   if (collider) {
     out.object = &collider->Object();
@@ -56,7 +56,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   }
   out.point = FromBt(hit->point);
   out.normal = FromBt(hit->normal);
-  out.distance = hit->fraction * maxDistance;
+  out.distance = hit->fraction * max_distance;
   return out;
 }
 
@@ -64,7 +64,7 @@ Vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world.getGravity()); }
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
   impl_->world.setGravity(ToBt(g));
-  for (auto& [id, rec] : impl_->bodies) rec->settingsDirty = true;
+  for (auto& [id, rec] : impl_->bodies) rec->settings_dirty = true;
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
@@ -91,7 +91,7 @@ std::uint64_t ChainHash(const SceneObject& object) {
 }
 
 WorldImpl::WorldImpl(Engine& e) : engine(e) {
-  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
   world.setGravity(btVector3(0, -9.81f, 0));
 }
 
@@ -99,31 +99,31 @@ WorldImpl::~WorldImpl() {
   for (auto& [id, j] : joints)
     if (j->constraint) world.removeConstraint(j->constraint.get());
   for (auto& [id, b] : bodies)
-    if (b->inWorld) world.removeRigidBody(b->rb.get());
+    if (b->in_world) world.removeRigidBody(b->rb.get());
   for (auto& [id, c] : colliders)
-    if (c->inWorld) world.removeCollisionObject(c->object.get());
+    if (c->in_world) world.removeCollisionObject(c->object.get());
 }
 
 ColliderRec& WorldImpl::AddCollider(Collider& collider) {
   auto rec = std::make_unique<ColliderRec>();
-  rec->id = nextId++;
+  rec->id = next_id++;
   rec->role = collider.IsTrigger() ? Role::Trigger : Role::Static;
   rec->collider = &collider;
   auto& ref = *rec;
   colliders.emplace(ref.id, std::move(rec));
-  structureDirty = true;
+  structure_dirty = true;
   return ref;
 }
 
 BodyRec& WorldImpl::AddBody(RigidBody& body) {
   auto rec = std::make_unique<BodyRec>();
-  rec->id = nextId++;
+  rec->id = next_id++;
   rec->role = Role::Body;
   rec->body = &body;
   auto& ref = *rec;
   bodies.emplace(ref.id, std::move(rec));
-  structureDirty = true;
-  depthDirty = true;
+  structure_dirty = true;
+  depth_dirty = true;
   return ref;
 }
 
@@ -131,14 +131,14 @@ JointRec& WorldImpl::AddJoint(ConfigurableJoint& joint) {
   auto rec = std::make_unique<JointRec>();
   rec->joint = &joint;
   auto& ref = *rec;
-  joints.emplace(nextId++, std::move(rec));
+  joints.emplace(next_id++, std::move(rec));
   return ref;
 }
 
 void WorldImpl::RemoveCollider(ColliderRec& rec) {
   if (rec.owner) rec.owner->rebuild = true;
-  if (rec.inWorld) world.removeCollisionObject(rec.object.get());
-  rec.inWorld = false;
+  if (rec.in_world) world.removeCollisionObject(rec.object.get());
+  rec.in_world = false;
   ForgetParticipant(rec.id, rec.role == Role::Trigger);
   // The compound still points at this shape until its body is rebuilt: rebuild now.
   if (rec.owner) {
@@ -152,22 +152,22 @@ void WorldImpl::RemoveCollider(ColliderRec& rec) {
 void WorldImpl::RemoveBody(BodyRec& rec) {
   for (auto* listener : std::vector<StepListener*>(listeners)) listener->BodyLost(*rec.body);
   for (auto& [id, j] : joints)
-    if (j->constraint && (j->builtA == rec.rb.get() || j->builtB == rec.rb.get())) {
+    if (j->constraint && (j->built_a == rec.rb.get() || j->built_b == rec.rb.get())) {
       world.removeConstraint(j->constraint.get());
       j->constraint.reset();
-      j->builtA = j->builtB = nullptr;
+      j->built_a = j->built_b = nullptr;
       j->reconnect = true;
     }
-  if (rec.inWorld) world.removeRigidBody(rec.rb.get());
+  if (rec.in_world) world.removeRigidBody(rec.rb.get());
   for (auto& [id, c] : colliders)
     if (c->owner == &rec) {
       c->owner = nullptr;
-      c->resolveDirty = true;
+      c->resolve_dirty = true;
     }
   ForgetParticipant(rec.id, false);
-  std::erase(bodiesByDepth, &rec);
+  std::erase(bodies_by_depth, &rec);
   bodies.erase(rec.id);
-  structureDirty = true;
+  structure_dirty = true;
 }
 
 void WorldImpl::RemoveJoint(JointRec& rec) {
@@ -183,7 +183,7 @@ void WorldImpl::AddListener(StepListener* listener) { listeners.push_back(listen
 void WorldImpl::RemoveListener(StepListener* listener) { std::erase(listeners, listener); }
 
 btRigidBody* WorldImpl::BulletBody(const RigidBody& body) const {
-  return body.rec_ && body.rec_->inWorld ? body.rec_->rb.get() : nullptr;
+  return body.rec_ && body.rec_->in_world ? body.rec_->rb.get() : nullptr;
 }
 
 btTransform WorldImpl::BodyFrame(const RigidBody& body) const {
@@ -198,27 +198,27 @@ void WorldImpl::Sync() {
   ResolveColliders();
   for (auto& [id, b] : bodies) {
     if (b->rebuild) RebuildBody(*b);
-    if (b->settingsDirty) ApplyBodySettings(*b);
+    if (b->settings_dirty) ApplyBodySettings(*b);
     SyncBodyTransform(*b);
   }
-  if (depthDirty) {
-    bodiesByDepth.clear();
-    for (auto& [id, b] : bodies) bodiesByDepth.push_back(b.get());
-    std::stable_sort(bodiesByDepth.begin(), bodiesByDepth.end(),
+  if (depth_dirty) {
+    bodies_by_depth.clear();
+    for (auto& [id, b] : bodies) bodies_by_depth.push_back(b.get());
+    std::stable_sort(bodies_by_depth.begin(), bodies_by_depth.end(),
                      [](const BodyRec* a, const BodyRec* b) { return a->depth < b->depth; });
-    depthDirty = false;
+    depth_dirty = false;
   }
   SyncJoints();
-  structureDirty = false;
+  structure_dirty = false;
 }
 
 void WorldImpl::ResolveColliders() {
-  for (auto& [id, recPtr] : colliders) {
-    ColliderRec& rec = *recPtr;
+  for (auto& [id, rec_ptr] : colliders) {
+    ColliderRec& rec = *rec_ptr;
     Collider& c = *rec.collider;
     const std::uint64_t chain = ChainHash(c.Object());
     const bool moved = chain != rec.chain;
-    if (moved || rec.resolveDirty || structureDirty) {
+    if (moved || rec.resolve_dirty || structure_dirty) {
       BodyRec* owner = nullptr;
       for (SceneObject* o = &c.Object(); o && !owner; o = o->Parent())
         if (auto* rb = o->GetComponent<RigidBody>(); rb && rb->rec_) owner = rb->rec_;
@@ -226,9 +226,9 @@ void WorldImpl::ResolveColliders() {
       if (owner != rec.owner || role != rec.role) {
         if (rec.owner) rec.owner->rebuild = true;
         if (owner && role != Role::Trigger) owner->rebuild = true;
-        if (rec.inWorld && (role == Role::Body || role != rec.role)) {
+        if (rec.in_world && (role == Role::Body || role != rec.role)) {
           world.removeCollisionObject(rec.object.get());
-          rec.inWorld = false;
+          rec.in_world = false;
           ForgetParticipant(rec.id, rec.role == Role::Trigger);
         }
         if (role != rec.role) rec.object.reset();
@@ -236,18 +236,18 @@ void WorldImpl::ResolveColliders() {
         rec.role = role;
       }
       const Vec3 scale = glm::abs(c.Object().WorldScale());
-      if (scale != rec.builtScale) rec.shapeDirty = true;
-      if (rec.shapeDirty) {
+      if (scale != rec.built_scale) rec.shape_dirty = true;
+      if (rec.shape_dirty) {
         BuildShape(rec);
         if (rec.owner && rec.role == Role::Body) rec.owner->rebuild = true;
       }
       if (rec.role == Role::Body) {
-        if (moved && !rec.owner->rebuild && rec.childIndex >= 0 && rec.owner->compound) {
+        if (moved && !rec.owner->rebuild && rec.child_index >= 0 && rec.owner->compound) {
           // A collider moved within its body: refresh its place in the compound.
           const btTransform local = BodyFrame(*rec.owner->body).inverse() *
                                     MakeTransform(c.Object().WorldRotation(), c.Object().WorldPosition()) *
-                                    rec.shapeOffset;
-          const btTransform& was = rec.owner->compound->getChildTransform(rec.childIndex);
+                                    rec.shape_offset;
+          const btTransform& was = rec.owner->compound->getChildTransform(rec.child_index);
           if ((local.getOrigin() - was.getOrigin()).length2() > 1e-10f ||
               std::abs(local.getRotation().dot(was.getRotation())) < 1.0f - 1e-7f)
             rec.owner->rebuild = true;
@@ -256,10 +256,10 @@ void WorldImpl::ResolveColliders() {
         PlaceLooseCollider(rec);
       }
       rec.chain = chain;
-      rec.resolveDirty = false;
-    } else if (rec.role == Role::Trigger && rec.owner && rec.inWorld) {
+      rec.resolve_dirty = false;
+    } else if (rec.role == Role::Trigger && rec.owner && rec.in_world) {
       rec.object->setWorldTransform(MakeTransform(c.Object().WorldRotation(), c.Object().WorldPosition()) *
-                                    rec.shapeOffset);
+                                    rec.shape_offset);
     }
   }
 }
@@ -268,13 +268,13 @@ void WorldImpl::BuildShape(ColliderRec& rec) {
   Collider& c = *rec.collider;
   const ShapeDesc d = c.Shape();
   const Vec3 s = glm::abs(c.Object().WorldScale());
-  rec.builtScale = s;
-  rec.shapeDirty = false;
+  rec.built_scale = s;
+  rec.shape_dirty = false;
   rec.shape.reset();
   rec.inner.reset();
   rec.mesh.reset();
-  rec.heightData.clear();
-  rec.shapeOffset = btTransform(btQuaternion::getIdentity(), ToBt(c.Center() * s));
+  rec.height_data.clear();
+  rec.shape_offset = btTransform(btQuaternion::getIdentity(), ToBt(c.Center() * s));
   auto fail = [&](const std::string& what) {
     engine.Log().Error(c.Object().Path() + ": " + what);
   };
@@ -312,25 +312,25 @@ void WorldImpl::BuildShape(ColliderRec& rec) {
     }
     case ShapeDesc::Kind::HeightField: {
       if (rec.owner && !c.IsTrigger()) return fail("a terrain collider cannot be part of a moving body");
-      const std::size_t expected = static_cast<std::size_t>(std::max(d.samplesX, 0)) * std::max(d.samplesZ, 0);
-      if (d.samplesX < 2 || d.samplesZ < 2 || !d.heights || d.heights->size() != expected)
+      const std::size_t expected = static_cast<std::size_t>(std::max(d.samples_x, 0)) * std::max(d.samples_z, 0);
+      if (d.samples_x < 2 || d.samples_z < 2 || !d.heights || d.heights->size() != expected)
         return fail("terrain needs at least 2x2 samples and samplesX*samplesZ heights (" + std::to_string(expected) +
                     " expected, " + std::to_string(d.heights ? d.heights->size() : 0) + " given)");
-      const float heightScale = d.size.y * s.y;
+      const float height_scale = d.size.y * s.y;
       float lo = 0.0f, hi = 0.0f;
-      rec.heightData.reserve(expected);
+      rec.height_data.reserve(expected);
       for (float h : *d.heights) {
-        rec.heightData.push_back(h * heightScale);
-        lo = std::min(lo, h * heightScale);
-        hi = std::max(hi, h * heightScale);
+        rec.height_data.push_back(h * height_scale);
+        lo = std::min(lo, h * height_scale);
+        hi = std::max(hi, h * height_scale);
       }
-      auto field = std::make_unique<btHeightfieldTerrainShape>(d.samplesX, d.samplesZ, rec.heightData.data(), 1.0f,
+      auto field = std::make_unique<btHeightfieldTerrainShape>(d.samples_x, d.samples_z, rec.height_data.data(), 1.0f,
                                                                lo, hi, 1, PHY_FLOAT, false);
       const float sx = d.size.x * s.x, sz = d.size.z * s.z;
-      field->setLocalScaling(btVector3(sx / (d.samplesX - 1), 1.0f, sz / (d.samplesZ - 1)));
+      field->setLocalScaling(btVector3(sx / (d.samples_x - 1), 1.0f, sz / (d.samples_z - 1)));
       rec.shape = std::move(field);
       // Bullet centres the field on its bounds; ours starts at the object's corner.
-      rec.shapeOffset.setOrigin(rec.shapeOffset.getOrigin() + btVector3(sx * 0.5f, (lo + hi) * 0.5f, sz * 0.5f));
+      rec.shape_offset.setOrigin(rec.shape_offset.getOrigin() + btVector3(sx * 0.5f, (lo + hi) * 0.5f, sz * 0.5f));
       break;
     }
     case ShapeDesc::Kind::Mesh: {
@@ -357,8 +357,8 @@ void WorldImpl::BuildShape(ColliderRec& rec) {
 void WorldImpl::PlaceLooseCollider(ColliderRec& rec) {
   SceneObject& o = rec.collider->Object();
   if (!rec.shape) {
-    if (rec.inWorld) world.removeCollisionObject(rec.object.get());
-    rec.inWorld = false;
+    if (rec.in_world) world.removeCollisionObject(rec.object.get());
+    rec.in_world = false;
     return;
   }
   const bool trigger = rec.role == Role::Trigger;
@@ -373,18 +373,18 @@ void WorldImpl::PlaceLooseCollider(ColliderRec& rec) {
     }
     rec.object->setUserPointer(static_cast<Participant*>(&rec));
   }
-  if (rec.inWorld && rec.object->getCollisionShape() != rec.shape.get()) {
+  if (rec.in_world && rec.object->getCollisionShape() != rec.shape.get()) {
     world.removeCollisionObject(rec.object.get());
-    rec.inWorld = false;
+    rec.in_world = false;
   }
   rec.object->setCollisionShape(rec.shape.get());
   rec.object->setFriction(rec.collider->Friction());
   rec.object->setRestitution(rec.collider->Restitution());
-  rec.object->setWorldTransform(MakeTransform(o.WorldRotation(), o.WorldPosition()) * rec.shapeOffset);
-  if (!rec.inWorld) {
+  rec.object->setWorldTransform(MakeTransform(o.WorldRotation(), o.WorldPosition()) * rec.shape_offset);
+  if (!rec.in_world) {
     world.addCollisionObject(rec.object.get(), trigger ? kGroupTrigger : kGroupStatic,
                              trigger ? kMaskTrigger : kMaskStatic);
-    rec.inWorld = true;
+    rec.in_world = true;
   } else {
     world.updateSingleAabb(rec.object.get());
   }
@@ -393,26 +393,26 @@ void WorldImpl::PlaceLooseCollider(ColliderRec& rec) {
 void WorldImpl::RebuildBody(BodyRec& b) {
   RigidBody& body = *b.body;
   b.rebuild = false;
-  Vec3 velocity = body.pendingVelocity_, angular = body.pendingAngularVelocity_;
+  Vec3 velocity = body.pending_velocity_, angular = body.pending_angular_velocity_;
   if (b.rb) {
     velocity = FromBt(b.rb->getLinearVelocity());
     angular = FromBt(b.rb->getAngularVelocity());
   }
-  if (b.inWorld) world.removeRigidBody(b.rb.get());
-  b.inWorld = false;
+  if (b.in_world) world.removeRigidBody(b.rb.get());
+  b.in_world = false;
 
   const btTransform frame = BodyFrame(body);
-  const btTransform toBody = frame.inverse();
+  const btTransform to_body = frame.inverse();
   auto compound = std::make_unique<btCompoundShape>();
   b.colliders.clear();
   for (auto& [id, c] : colliders) {
     if (c->owner != &b || c->role != Role::Body) continue;
-    c->childIndex = -1;
+    c->child_index = -1;
     if (!c->shape) continue;
     const SceneObject& o = c->collider->Object();
-    compound->addChildShape(toBody * MakeTransform(o.WorldRotation(), o.WorldPosition()) * c->shapeOffset,
+    compound->addChildShape(to_body * MakeTransform(o.WorldRotation(), o.WorldPosition()) * c->shape_offset,
                             c->shape.get());
-    c->childIndex = static_cast<int>(b.colliders.size());
+    c->child_index = static_cast<int>(b.colliders.size());
     b.colliders.push_back(c.get());
   }
   btCollisionShape* shape = compound.get();
@@ -449,18 +449,18 @@ void WorldImpl::RebuildBody(BodyRec& b) {
     b.rb->setRestitution(b.colliders.front()->collider->Restitution());
   }
   world.addRigidBody(b.rb.get(), kinematic ? kGroupKinematic : kGroupDynamic, kinematic ? kMaskKinematic : kMaskDynamic);
-  b.inWorld = true;
+  b.in_world = true;
   if (!kinematic) {
     b.rb->setLinearVelocity(ToBt(velocity));
     b.rb->setAngularVelocity(ToBt(angular));
   }
-  b.settingsDirty = true;
+  b.settings_dirty = true;
   b.chain = ChainHash(body.Object());
-  depthDirty = true;
+  depth_dirty = true;
 }
 
 void WorldImpl::ApplyBodySettings(BodyRec& b) {
-  b.settingsDirty = false;
+  b.settings_dirty = false;
   if (!b.rb) return;
   RigidBody& body = *b.body;
   btRigidBody& rb = *b.rb;
@@ -496,7 +496,7 @@ void WorldImpl::SyncBodyTransform(BodyRec& b) {
   const SceneObject& o = b.body->Object();
   const std::uint64_t chain = ChainHash(o);
   // Drawn between steps and not touched since (a query between frames): physics keeps its pose.
-  if (b.shownChain && chain == *b.shownChain) return;
+  if (b.shown_chain && chain == *b.shown_chain) return;
   if (b.rb->isKinematicObject()) {
     b.rb->setWorldTransform(BodyFrame(*b.body));
   } else if (chain != b.chain) {
@@ -510,7 +510,7 @@ void WorldImpl::SyncBodyTransform(BodyRec& b) {
   if (chain != b.chain) {
     int depth = 0;
     for (const SceneObject* p = o.Parent(); p; p = p->Parent()) ++depth;
-    if (depth != b.depth) depthDirty = true;
+    if (depth != b.depth) depth_dirty = true;
     b.depth = depth;
   }
   b.chain = chain;
@@ -521,10 +521,10 @@ void WorldImpl::SyncBodyTransform(BodyRec& b) {
 void WorldImpl::Step(float seconds) {
   Sync();
   ++steps;
-  for (BodyRec* b : bodiesByDepth)
-    if (b->inWorld && b->body->Interpolate()) {
+  for (BodyRec* b : bodies_by_depth)
+    if (b->in_world && b->body->Interpolate()) {
       b->previous = b->rb->getWorldTransform();
-      b->hasPrevious = true;
+      b->has_previous = true;
     }
   for (auto* listener : std::vector<StepListener*>(listeners)) listener->BeforePhysicsStep(seconds);
   world.stepSimulation(seconds, 0, seconds);
@@ -535,8 +535,8 @@ void WorldImpl::Step(float seconds) {
 }
 
 void WorldImpl::WriteBack() {
-  for (BodyRec* b : bodiesByDepth) {
-    if (!b->inWorld || b->rb->isKinematicObject() || !b->rb->isActive()) continue;
+  for (BodyRec* b : bodies_by_depth) {
+    if (!b->in_world || b->rb->isKinematicObject() || !b->rb->isActive()) continue;
     SceneObject& o = b->body->Object();
     const btTransform& t = b->rb->getWorldTransform();
     const Quat r = FromBt(t.getRotation());
@@ -544,27 +544,27 @@ void WorldImpl::WriteBack() {
     o.SetWorldPosition(FromBt(t.getOrigin()) - r * (b->body->CenterOfMass() * o.WorldScale()));
   }
   // Our own writes are not moves by hand.
-  for (BodyRec* b : bodiesByDepth) b->chain = ChainHash(b->body->Object());
+  for (BodyRec* b : bodies_by_depth) b->chain = ChainHash(b->body->Object());
   for (auto& [id, c] : colliders)
     if (c->owner) c->chain = ChainHash(c->collider->Object());
 }
 
 namespace {
 bool Interpolated(const BodyRec& b) {
-  return b.inWorld && b.hasPrevious && b.body->Interpolate() && !b.rb->isKinematicObject();
+  return b.in_world && b.has_previous && b.body->Interpolate() && !b.rb->isKinematicObject();
 }
 }  // namespace
 
 void WorldImpl::ShowBetweenSteps(float fraction) {
-  if (std::none_of(bodiesByDepth.begin(), bodiesByDepth.end(), [](const BodyRec* b) { return Interpolated(*b); })) return;
+  if (std::none_of(bodies_by_depth.begin(), bodies_by_depth.end(), [](const BodyRec* b) { return Interpolated(*b); })) return;
   // A body moved by hand since the step keeps that move: it is neither drawn between steps
   // nor put back afterwards.
   std::vector<bool> moved;
-  for (BodyRec* b : bodiesByDepth) moved.push_back(b->chain != ChainHash(b->body->Object()));
+  for (BodyRec* b : bodies_by_depth) moved.push_back(b->chain != ChainHash(b->body->Object()));
   const btScalar t = std::clamp(fraction, 0.0f, 1.0f);
   // Parents first: a body's object may carry another's.
-  for (std::size_t i = 0; i < bodiesByDepth.size(); ++i) {
-    BodyRec* b = bodiesByDepth[i];
+  for (std::size_t i = 0; i < bodies_by_depth.size(); ++i) {
+    BodyRec* b = bodies_by_depth[i];
     if (moved[i] || !Interpolated(*b)) continue;
     const btTransform& now = b->rb->getWorldTransform();
     const btVector3 origin = b->previous.getOrigin().lerp(now.getOrigin(), t);
@@ -573,17 +573,17 @@ void WorldImpl::ShowBetweenSteps(float fraction) {
     o.SetWorldRotation(r);
     o.SetWorldPosition(FromBt(origin) - r * (b->body->CenterOfMass() * o.WorldScale()));
   }
-  for (std::size_t i = 0; i < bodiesByDepth.size(); ++i)
-    if (!moved[i]) bodiesByDepth[i]->shownChain = ChainHash(bodiesByDepth[i]->body->Object());
+  for (std::size_t i = 0; i < bodies_by_depth.size(); ++i)
+    if (!moved[i]) bodies_by_depth[i]->shown_chain = ChainHash(bodies_by_depth[i]->body->Object());
 }
 
 void WorldImpl::ShowStepped() {
   // Which were left alone since they were drawn, before any is put back.
   std::vector<BodyRec*> untouched;
-  for (BodyRec* b : bodiesByDepth) {
-    if (!b->shownChain) continue;
-    if (b->inWorld && *b->shownChain == ChainHash(b->body->Object())) untouched.push_back(b);
-    b->shownChain.reset();
+  for (BodyRec* b : bodies_by_depth) {
+    if (!b->shown_chain) continue;
+    if (b->in_world && *b->shown_chain == ChainHash(b->body->Object())) untouched.push_back(b);
+    b->shown_chain.reset();
   }
   if (untouched.empty()) return;
   for (BodyRec* b : untouched) {

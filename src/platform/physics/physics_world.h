@@ -36,16 +36,16 @@ class PhysicsWorld final : public EngineSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  void PhysicsStep(Engine& engine, float stepSeconds) override;
+  void PhysicsStep(Engine& engine, float step_seconds) override;
   void BeforePhysicsSteps(Engine& engine) override;
-  void AfterPhysicsSteps(Engine& engine, float stepFraction) override;
+  void AfterPhysicsSteps(Engine& engine, float step_fraction) override;
 
-  // The closest collider along the ray within maxDistance (m); direction need not be unit.
-  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+  // The closest collider along the ray within max_distance (m); direction need not be unit.
+  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                     const RaycastQuery& query = {});
 
   Vec3 Gravity() const;
-  void SetGravity(const Vec3& metresPerSecondSquared);
+  void SetGravity(const Vec3& metres_per_second_squared);
   // Physics steps taken so far.
   std::uint64_t StepCount() const;
 

@@ -12,7 +12,7 @@ namespace platform {
 using namespace physics_internal;
 
 namespace {
-btRigidBody* Live(BodyRec* rec) { return rec && rec->inWorld ? rec->rb.get() : nullptr; }
+btRigidBody* Live(BodyRec* rec) { return rec && rec->in_world ? rec->rb.get() : nullptr; }
 }  // namespace
 
 RigidBody::~RigidBody() {
@@ -26,8 +26,8 @@ void RigidBody::OnEnable() {
 
 void RigidBody::OnDisable() {
   if (auto* rb = Live(rec_)) {
-    pendingVelocity_ = FromBt(rb->getLinearVelocity());
-    pendingAngularVelocity_ = FromBt(rb->getAngularVelocity());
+    pending_velocity_ = FromBt(rb->getLinearVelocity());
+    pending_angular_velocity_ = FromBt(rb->getAngularVelocity());
   }
   if (world_ && rec_) world_->impl_->RemoveBody(*rec_);
   rec_ = nullptr;
@@ -39,43 +39,43 @@ void RigidBody::SetMass(float kg) {
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
-  if (kinematic == isKinematic_) return;
-  isKinematic_ = kinematic;
+  if (kinematic == is_kinematic_) return;
+  is_kinematic_ = kinematic;
   if (rec_) rec_->rebuild = true;
 }
 
 void RigidBody::SetUseGravity(bool use) {
-  useGravity_ = use;
-  if (rec_) rec_->settingsDirty = true;
+  use_gravity_ = use;
+  if (rec_) rec_->settings_dirty = true;
 }
 
 void RigidBody::SetDrag(float linear, float angular) {
   drag_ = std::max(0.0f, linear);
-  angularDrag_ = std::max(0.0f, angular);
-  if (rec_) rec_->settingsDirty = true;
+  angular_drag_ = std::max(0.0f, angular);
+  if (rec_) rec_->settings_dirty = true;
 }
 
 void RigidBody::SetCenterOfMass(const Vec3& local) {
-  centerOfMass_ = local;
+  center_of_mass_ = local;
   if (rec_) rec_->rebuild = true;
 }
 
 void RigidBody::SetConstraints(BodyConstraints constraints) {
   constraints_ = constraints;
   if (!rec_) return;
-  rec_->settingsDirty = true;
+  rec_->settings_dirty = true;
   // Apply at once, so velocities set right after see the new axes.
   if (rec_->rb && !rec_->rebuild) world_->impl_->Sync();
 }
 
 Vec3 RigidBody::Velocity() const {
   if (auto* rb = Live(rec_)) return FromBt(rb->getLinearVelocity());
-  return pendingVelocity_;
+  return pending_velocity_;
 }
 
 void RigidBody::SetVelocity(const Vec3& v) {
-  pendingVelocity_ = v;
-  if (auto* rb = Live(rec_); rb && !isKinematic_) {
+  pending_velocity_ = v;
+  if (auto* rb = Live(rec_); rb && !is_kinematic_) {
     rb->setLinearVelocity(ToBt(v) * rb->getLinearFactor());
     rb->activate(true);
   }
@@ -83,25 +83,25 @@ void RigidBody::SetVelocity(const Vec3& v) {
 
 Vec3 RigidBody::AngularVelocity() const {
   if (auto* rb = Live(rec_)) return FromBt(rb->getAngularVelocity());
-  return pendingAngularVelocity_;
+  return pending_angular_velocity_;
 }
 
 void RigidBody::SetAngularVelocity(const Vec3& w) {
-  pendingAngularVelocity_ = w;
-  if (auto* rb = Live(rec_); rb && !isKinematic_) {
+  pending_angular_velocity_ = w;
+  if (auto* rb = Live(rec_); rb && !is_kinematic_) {
     rb->setAngularVelocity(ToBt(w) * rb->getAngularFactor());
     rb->activate(true);
   }
 }
 
-Vec3 RigidBody::PointVelocity(const Vec3& worldPoint) const {
-  if (auto* rb = Live(rec_)) return FromBt(rb->getVelocityInLocalPoint(ToBt(worldPoint) - rb->getCenterOfMassPosition()));
-  return pendingVelocity_;
+Vec3 RigidBody::PointVelocity(const Vec3& world_point) const {
+  if (auto* rb = Live(rec_)) return FromBt(rb->getVelocityInLocalPoint(ToBt(world_point) - rb->getCenterOfMassPosition()));
+  return pending_velocity_;
 }
 
 void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
   auto* rb = Live(rec_);
-  if (!rb || isKinematic_) return;
+  if (!rb || is_kinematic_) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
     case ForceMode::Force: rb->applyCentralForce(f); break;
@@ -112,10 +112,10 @@ void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
   rb->activate(true);
 }
 
-void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+void RigidBody::AddForceAtPosition(const Vec3& force, const Vec3& world_point, ForceMode mode) {
   auto* rb = Live(rec_);
-  if (!rb || isKinematic_) return;
-  const btVector3 arm = ToBt(worldPoint) - rb->getCenterOfMassPosition();
+  if (!rb || is_kinematic_) return;
+  const btVector3 arm = ToBt(world_point) - rb->getCenterOfMassPosition();
   btVector3 f = ToBt(force);
   if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= mass_;
   if (mode == ForceMode::Force || mode == ForceMode::Acceleration) rb->applyForce(f, arm);

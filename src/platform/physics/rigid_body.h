@@ -28,16 +28,16 @@ class RigidBody final : public Component {
 
   float Mass() const { return mass_; }
   void SetMass(float kg);
-  bool IsKinematic() const { return isKinematic_; }
+  bool IsKinematic() const { return is_kinematic_; }
   void SetKinematic(bool kinematic);
-  bool UseGravity() const { return useGravity_; }
+  bool UseGravity() const { return use_gravity_; }
   void SetUseGravity(bool use);
   // Linear and angular damping, 1/s.
   float Drag() const { return drag_; }
-  float AngularDrag() const { return angularDrag_; }
+  float AngularDrag() const { return angular_drag_; }
   void SetDrag(float linear, float angular);
   // In the object's local frame; where gravity and forces act.
-  const Vec3& CenterOfMass() const { return centerOfMass_; }
+  const Vec3& CenterOfMass() const { return center_of_mass_; }
   void SetCenterOfMass(const Vec3& local);
 
   bool Interpolate() const { return interpolate_; }
@@ -47,13 +47,13 @@ class RigidBody final : public Component {
   void SetConstraints(BodyConstraints constraints);
 
   Vec3 Velocity() const;
-  void SetVelocity(const Vec3& metresPerSecond);
+  void SetVelocity(const Vec3& metres_per_second);
   Vec3 AngularVelocity() const;
-  void SetAngularVelocity(const Vec3& radiansPerSecond);
+  void SetAngularVelocity(const Vec3& radians_per_second);
   // Velocity of a world point fixed to the body.
-  Vec3 PointVelocity(const Vec3& worldPoint) const;
+  Vec3 PointVelocity(const Vec3& world_point) const;
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vec3& force, const Vec3& world_point, ForceMode mode = ForceMode::Force);
   bool IsSleeping() const;
 
   void OnEnable() override;
@@ -65,16 +65,16 @@ class RigidBody final : public Component {
   friend void RegisterPhysicsComponents(ComponentRegistry&);
 
   float mass_ = 1.0f;
-  bool isKinematic_ = false;
-  bool useGravity_ = true;
+  bool is_kinematic_ = false;
+  bool use_gravity_ = true;
   float drag_ = 0.0f;
-  float angularDrag_ = 0.05f;
-  Vec3 centerOfMass_{0.0f};
+  float angular_drag_ = 0.05f;
+  Vec3 center_of_mass_{0.0f};
   bool interpolate_ = false;
   BodyConstraints constraints_;
   // Velocities given before the body exists in the world.
-  Vec3 pendingVelocity_{0.0f};
-  Vec3 pendingAngularVelocity_{0.0f};
+  Vec3 pending_velocity_{0.0f};
+  Vec3 pending_angular_velocity_{0.0f};
   PhysicsWorld* world_ = nullptr;
   physics_internal::BodyRec* rec_ = nullptr;
 };

@@ -27,17 +27,17 @@ float SignedAngle(const Vec3& from, const Vec3& to) {
 
 // Pure pursuit: the steering angle that brings the reference point onto the target.
 float Pursue(const Vec3& reference, const Vec3& travel, const Vec3& target, float wheelbase) {
-  Vec3 toTarget = target - reference;
-  toTarget.y = 0.0f;
-  const float distance = std::max(0.5f, glm::length(toTarget));
-  const float alpha = SignedAngle(travel, toTarget);
+  Vec3 to_target = target - reference;
+  to_target.y = 0.0f;
+  const float distance = std::max(0.5f, glm::length(to_target));
+  const float alpha = SignedAngle(travel, to_target);
   return std::atan(2.0f * wheelbase * std::sin(alpha) / distance);
 }
 
 }  // namespace
 
 void Autopilot::Start() {
-  if (!driveOnStart_) return;
+  if (!drive_on_start_) return;
   std::vector<Vec3> points;
   for (auto& r : route_)
     if (r) points.push_back(r->WorldPosition());
@@ -56,7 +56,7 @@ void Autopilot::DriveRoute(std::vector<Vec3> points, bool loop) {
 }
 
 void Autopilot::ReverseOnto(const SceneObject& point, const SceneObject& coupling) {
-  couplingPoint_ = const_cast<SceneObject*>(&point);
+  coupling_point_ = const_cast<SceneObject*>(&point);
   coupling_ = const_cast<SceneObject*>(&coupling);
   mode_ = Mode::LineUp;
 }
@@ -86,10 +86,10 @@ void Autopilot::FixedUpdate() {
 
 void Autopilot::Hold(VehicleController& truck, const Pose& pose, float speed, bool reverse, float steer) {
   const int gear = truck.Gear();
-  const bool wrongGear = reverse ? gear != Transmission::kReverse : gear == Transmission::kReverse;
+  const bool wrong_gear = reverse ? gear != Transmission::kReverse : gear == Transmission::kReverse;
   VehicleInput in;
   in.steer = std::clamp(steer, -1.0f, 1.0f);
-  if (wrongGear || truck.Neutral()) {
+  if (wrong_gear || truck.Neutral()) {
     // Stop before changing direction.
     in.brake = 1.0f;
     if (Standing(pose)) {
@@ -135,15 +135,15 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
     segment_ = 0;
     distance = project(0, t);
   }
-  crossTrack_ = distance;
+  cross_track_ = distance;
 
   // The point a lookahead further along the path.
-  const float speedMs = std::abs(pose.speed) / 3.6f;
-  const float lookahead = std::clamp(5.0f + 0.6f * speedMs, 5.0f, 12.0f);
-  auto walk = [&](float ahead, bool& atEnd) {
+  const float speed_ms = std::abs(pose.speed) / 3.6f;
+  const float lookahead = std::clamp(5.0f + 0.6f * speed_ms, 5.0f, 12.0f);
+  auto walk = [&](float ahead, bool& at_end) {
     std::size_t i = segment_;
     Vec3 from = points_[i] + (points_[i + 1] - points_[i]) * t;
-    atEnd = false;
+    at_end = false;
     for (;;) {
       const Vec3 to = points_[i + 1];
       const float len = glm::length(Vec3(to.x - from.x, 0.0f, to.z - from.z));
@@ -152,28 +152,28 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
       from = to;
       if (++i + 1 >= points_.size()) {
         if (!loop_) {
-          atEnd = true;
+          at_end = true;
           return to;
         }
         i = 0;
       }
     }
   };
-  bool atEnd = false;
-  const Vec3 target = walk(lookahead, atEnd);
+  bool at_end = false;
+  const Vec3 target = walk(lookahead, at_end);
   const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
 
   // Slow for corners ahead and for the end of the route.
-  float speed = cruiseSpeed_;
-  bool endAhead = false;
-  const Vec3 far = walk(lookahead + 15.0f, endAhead);
+  float speed = cruise_speed_;
+  bool end_ahead = false;
+  const Vec3 far = walk(lookahead + 15.0f, end_ahead);
   const float turn = std::abs(SignedAngle(Flat(target - pose.rear), Flat(far - target)));
-  if (turn > 0.35f) speed = std::min(speed, cornerSpeed_);
+  if (turn > 0.35f) speed = std::min(speed, corner_speed_);
   if (!loop_) {
-    float toEnd = glm::length(Vec3(points_.back().x - pose.rear.x, 0.0f, points_.back().z - pose.rear.z));
-    if (segment_ + 2 < points_.size()) toEnd = std::max(toEnd, lookahead);
-    speed = std::min(speed, 3.6f * std::sqrt(2.0f * 0.8f * std::max(0.0f, toEnd - arriveRadius_ * 0.5f)) + 2.0f);
-    if (segment_ + 2 >= points_.size() && (toEnd < arriveRadius_ || t >= 1.0f)) {
+    float to_end = glm::length(Vec3(points_.back().x - pose.rear.x, 0.0f, points_.back().z - pose.rear.z));
+    if (segment_ + 2 < points_.size()) to_end = std::max(to_end, lookahead);
+    speed = std::min(speed, 3.6f * std::sqrt(2.0f * 0.8f * std::max(0.0f, to_end - arrive_radius_ * 0.5f)) + 2.0f);
+    if (segment_ + 2 >= points_.size() && (to_end < arrive_radius_ || t >= 1.0f)) {
       mode_ = Mode::Arrived;
       speed = 0.0f;
     }
@@ -182,7 +182,7 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
 }
 
 std::optional<Autopilot::CouplingLine> Autopilot::Line(VehicleController& truck) {
-  const SceneObject* point = couplingPoint_.Get();
+  const SceneObject* point = coupling_point_.Get();
   const SceneObject* coupling = coupling_.Get();
   if (!point || !coupling) {
     mode_ = Mode::Idle;
@@ -196,45 +196,45 @@ std::optional<Autopilot::CouplingLine> Autopilot::Line(VehicleController& truck)
 void Autopilot::LineUp(VehicleController& truck, const Pose& pose) {
   const auto line = Line(truck);
   if (!line) return;
-  const float tRear = line->Along(pose.rear);
-  const float tCoupling = line->Along(line->coupling);
+  const float t_rear = line->Along(pose.rear);
+  const float t_coupling = line->Along(line->coupling);
   const float lateral = std::max(line->Across(pose.rear), line->Across(line->coupling));
-  const float headingError = std::abs(SignedAngle(pose.heading, line->axis));
-  crossTrack_ = lateral;
-  remaining_ = tCoupling;
-  const bool lined = lateral < 0.08f && headingError < 0.02f && tCoupling > kStagingDistance;
-  if ((lined || tCoupling > kStagingDistance + 40.0f) && Standing(pose)) {
+  const float heading_error = std::abs(SignedAngle(pose.heading, line->axis));
+  cross_track_ = lateral;
+  remaining_ = t_coupling;
+  const bool lined = lateral < 0.08f && heading_error < 0.02f && t_coupling > kStagingDistance;
+  if ((lined || t_coupling > kStagingDistance + 40.0f) && Standing(pose)) {
     mode_ = Mode::Reverse;
     return;
   }
   const float lookahead = 6.0f;
-  const Vec3 target = line->base + line->axis * (std::max(tRear, 0.0f) + lookahead);
+  const Vec3 target = line->base + line->axis * (std::max(t_rear, 0.0f) + lookahead);
   const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
-  Hold(truck, pose, lined || tCoupling > kStagingDistance + 40.0f ? 0.0f : kLineUpSpeed, false, steer);
+  Hold(truck, pose, lined || t_coupling > kStagingDistance + 40.0f ? 0.0f : kLineUpSpeed, false, steer);
 }
 
 void Autopilot::Back(VehicleController& truck, const Pose& pose) {
   const auto line = Line(truck);
   if (!line) return;
-  const float tRear = line->Along(pose.rear);
+  const float t_rear = line->Along(pose.rear);
   remaining_ = line->Along(line->coupling);
-  crossTrack_ = line->Across(line->coupling);
+  cross_track_ = line->Across(line->coupling);
   if (remaining_ <= 0.02f) {
     mode_ = Mode::Arrived;
     Hold(truck, pose, 0.0f, true, 0.0f);
     return;
   }
-  if (crossTrack_ > 1.2f) {
+  if (cross_track_ > 1.2f) {
     // Drifted off the line: pull forward and try again.
     mode_ = Mode::LineUp;
     return;
   }
   // Backing up, the rear axle leads and steering acts the other way round.
   const float lookahead = 4.0f;
-  const Vec3 target = line->base + line->axis * (tRear - lookahead);
+  const Vec3 target = line->base + line->axis * (t_rear - lookahead);
   const float steer =
       -Pursue(pose.rear, -pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
-  const float speed = std::clamp(remaining_ * 1.5f, 1.2f, reverseSpeed_);
+  const float speed = std::clamp(remaining_ * 1.5f, 1.2f, reverse_speed_);
   Hold(truck, pose, speed, true, steer);
 }
 

@@ -32,7 +32,7 @@ class Autopilot final : public Component {
   Mode State() const { return mode_; }
   bool Arrived() const { return mode_ == Mode::Arrived; }
   // Distance of the rear axle from the path it is following, at the last step.
-  float CrossTrackError() const { return crossTrack_; }
+  float CrossTrackError() const { return cross_track_; }
   // Coupling mode: how far the truck's coupling still is from the point along the trailer axis.
   float RemainingToCoupling() const { return remaining_; }
 
@@ -66,18 +66,18 @@ class Autopilot final : public Component {
 
   std::vector<Ref<SceneObject>> route_;
   bool loop_ = false;
-  float cruiseSpeed_ = 20.0f;
-  float cornerSpeed_ = 10.0f;
-  float reverseSpeed_ = 4.0f;
-  float arriveRadius_ = 3.0f;
-  bool driveOnStart_ = false;
+  float cruise_speed_ = 20.0f;
+  float corner_speed_ = 10.0f;
+  float reverse_speed_ = 4.0f;
+  float arrive_radius_ = 3.0f;
+  bool drive_on_start_ = false;
 
   Mode mode_ = Mode::Idle;
   std::vector<Vec3> points_;
   std::size_t segment_ = 0;
-  Ref<SceneObject> couplingPoint_;
+  Ref<SceneObject> coupling_point_;
   Ref<SceneObject> coupling_;
-  float crossTrack_ = 0.0f;
+  float cross_track_ = 0.0f;
   float remaining_ = 0.0f;
 };
 

@@ -31,25 +31,25 @@ void ChaseCamera::LateUpdate() {
   if (!target) return;
   const float dt = Time().DeltaTime();
   const Vec3 forward = target->Forward();
-  const float wantedYaw = std::atan2(forward.x, forward.z);
-  const float wantedHeight = target->WorldPosition().y + height_;
+  const float wanted_yaw = std::atan2(forward.x, forward.z);
+  const float wanted_height = target->WorldPosition().y + height_;
   if (snap_) {
-    yaw_ = wantedYaw;
-    cameraHeight_ = wantedHeight;
+    yaw_ = wanted_yaw;
+    camera_height_ = wanted_height;
     snap_ = false;
   } else {
-    yaw_ = WrapAngle(yaw_ + WrapAngle(wantedYaw - yaw_) * std::min(1.0f, rotationDamping_ * dt));
-    cameraHeight_ += (wantedHeight - cameraHeight_) * std::min(1.0f, heightDamping_ * dt);
+    yaw_ = WrapAngle(yaw_ + WrapAngle(wanted_yaw - yaw_) * std::min(1.0f, rotation_damping_ * dt));
+    camera_height_ += (wanted_height - camera_height_) * std::min(1.0f, height_damping_ * dt);
   }
 
-  const Vec3 look = target->WorldPosition() + Vec3(0.0f, lookHeight_, 0.0f);
+  const Vec3 look = target->WorldPosition() + Vec3(0.0f, look_height_, 0.0f);
   Vec3 wanted = target->WorldPosition() - Vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * distance_;
-  wanted.y = cameraHeight_;
+  wanted.y = camera_height_;
 
   if (auto* physics = GetEngine().GetSystem<PhysicsWorld>()) {
     RaycastQuery query;
-    query.hitTriggers = false;
-    query.ignoreHierarchy = target;
+    query.hit_triggers = false;
+    query.ignore_hierarchy = target;
     const Vec3 back = wanted - look;
     const float length = glm::length(back);
     if (length > 1e-3f)

@@ -30,13 +30,13 @@ class ChaseCamera final : public Component {
   Ref<SceneObject> target_;
   float distance_ = 12.0f;
   float height_ = 4.0f;
-  float lookHeight_ = 1.5f;        // m above the target's origin
-  float rotationDamping_ = 3.0f;   // 1/s
-  float heightDamping_ = 2.0f;     // 1/s
+  float look_height_ = 1.5f;        // m above the target's origin
+  float rotation_damping_ = 3.0f;   // 1/s
+  float height_damping_ = 2.0f;     // 1/s
   float clearance_ = 0.4f;         // m kept from walls and ground
   bool snap_ = true;
   float yaw_ = 0.0f;               // radians, current heading of the camera about the target
-  float cameraHeight_ = 0.0f;      // m, current world height
+  float camera_height_ = 0.0f;      // m, current world height
 };
 
 }  // namespace platform

@@ -81,12 +81,12 @@ json BuildProvingGround(const json& catalogue) {
   const float pitch = 10.0f, ramp = 60.0f, rad = pitch * 3.14159265f / 180.0f;
   const float rise = ramp * std::sin(rad), run = ramp * std::cos(rad);
   const float x = ProvingGroundLayout::kHillX;
-  const float midY = 0.5f * rise - 0.5f * std::cos(rad), offZ = 0.5f * std::sin(rad);
+  const float mid_y = 0.5f * rise - 0.5f * std::cos(rad), off_z = 0.5f * std::sin(rad);
   const json concrete{{"texture", "concrete"}, {"tiling", V2(2, 10)}};
-  hill["children"].push_back(Static("Up", V(x, midY, 0.5f * run + offZ), V(-pitch, 0, 0), Box(V(12, 1, ramp))));
+  hill["children"].push_back(Static("Up", V(x, mid_y, 0.5f * run + off_z), V(-pitch, 0, 0), Box(V(12, 1, ramp))));
   hill["children"].push_back(Static("Plateau", V(x, rise - 0.5f, run + 15.0f), V(0, 0, 0), Box(V(12, 1, 30))));
   hill["children"].push_back(
-      Static("Down", V(x, midY, run + 30.0f + 0.5f * run - offZ), V(pitch, 0, 0), Box(V(12, 1, ramp))));
+      Static("Down", V(x, mid_y, run + 30.0f + 0.5f * run - off_z), V(pitch, 0, 0), Box(V(12, 1, ramp))));
   Show(hill["children"][0], Mesh("Box", V(12, 1, ramp), kWhite, concrete));
   Show(hill["children"][1], Mesh("Box", V(12, 1, 30), kWhite, {{"texture", "concrete"}, {"tiling", V2(2, 5)}}));
   Show(hill["children"][2], Mesh("Box", V(12, 1, ramp), kWhite, concrete));
@@ -156,15 +156,15 @@ json BuildProvingGround(const json& catalogue) {
 
   // The zone: painted bay lines and a faint green glow where the trigger is.
   json zone = Static("ParkingZone", V(0, 1, ProvingGroundLayout::kParkingZ), V(0, 0, 0), Box(V(8, 2, 20), true), "Parking");
-  const json lineMaterial{{"castShadows", false}};
+  const json line_material{{"castShadows", false}};
   zone["children"] = json::array(
       {Shown("Glow", V(0, 0, 0),
              Mesh("Box", V(8, 2, 20), Rgba(0.3f, 0.95f, 0.4f, 0.22f),
                   {{"emission", Rgba(0.05f, 0.3f, 0.08f)}, {"castShadows", false}, {"receiveShadows", false}})),
-       Shown("LineLeft", V(-3.9f, -0.985f, 0), Mesh("Box", V(0.2f, 0.02f, 20), kPaint, lineMaterial)),
-       Shown("LineRight", V(3.9f, -0.985f, 0), Mesh("Box", V(0.2f, 0.02f, 20), kPaint, lineMaterial)),
-       Shown("LineNear", V(0, -0.985f, -9.9f), Mesh("Box", V(8, 0.02f, 0.2f), kPaint, lineMaterial)),
-       Shown("LineFar", V(0, -0.985f, 9.9f), Mesh("Box", V(8, 0.02f, 0.2f), kPaint, lineMaterial))});
+       Shown("LineLeft", V(-3.9f, -0.985f, 0), Mesh("Box", V(0.2f, 0.02f, 20), kPaint, line_material)),
+       Shown("LineRight", V(3.9f, -0.985f, 0), Mesh("Box", V(0.2f, 0.02f, 20), kPaint, line_material)),
+       Shown("LineNear", V(0, -0.985f, -9.9f), Mesh("Box", V(8, 0.02f, 0.2f), kPaint, line_material)),
+       Shown("LineFar", V(0, -0.985f, 9.9f), Mesh("Box", V(8, 0.02f, 0.2f), kPaint, line_material))});
   objects.push_back(zone);
 
   // Truck3 at the start of the strip, Trailer1 standing 6 m behind its coupling.
@@ -183,8 +183,8 @@ json BuildProvingGround(const json& catalogue) {
                                          {"coupledDistance", 24.0f},
                                          {"coupledHeight", 7.5f}});
   objects.push_back(rig);
-  const float trailerZ = TruckCouplingLocal(truck).z - 6.0f - trailer.at("kingpin").get<float>();
-  objects.push_back(BuildTrailerObject(trailer, catalogue, Placement{"", Vec3(0.0f, 0.0f, trailerZ), 0.0f}, "ForTruck3"));
+  const float trailer_z = TruckCouplingLocal(truck).z - 6.0f - trailer.at("kingpin").get<float>();
+  objects.push_back(BuildTrailerObject(trailer, catalogue, Placement{"", Vec3(0.0f, 0.0f, trailer_z), 0.0f}, "ForTruck3"));
 
   objects.push_back(json{{"name", "ChaseCamera"},
                          {"position", V(0, 5, -14)},

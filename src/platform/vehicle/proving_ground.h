@@ -9,7 +9,7 @@
 
 namespace platform {
 
-nlohmann::json BuildProvingGround(const nlohmann::json& rigCatalogue);
+nlohmann::json BuildProvingGround(const nlohmann::json& rig_catalogue);
 
 // Landmarks, for tests and the autopilot: world positions on the ground.
 struct ProvingGroundLayout {

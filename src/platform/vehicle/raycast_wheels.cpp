@@ -38,7 +38,7 @@ class SolidRaycaster final : public btVehicleRaycaster {
 struct RaycastWheels::Impl {
   WorldImpl* world = nullptr;
   btRigidBody* chassis = nullptr;
-  RigidBody* chassisComponent = nullptr;
+  RigidBody* chassis_component = nullptr;
   std::unique_ptr<SolidRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   btRaycastVehicle::btVehicleTuning tuning;
@@ -54,7 +54,7 @@ void RaycastWheels::Release() {
   impl_->vehicle.reset();
   impl_->raycaster.reset();
   impl_->chassis = nullptr;
-  impl_->chassisComponent = nullptr;
+  impl_->chassis_component = nullptr;
 }
 
 bool RaycastWheels::Ensure(PhysicsWorld& world, RigidBody& chassis, const std::vector<Ref<VehicleWheel>>& wheels) {
@@ -65,7 +65,7 @@ bool RaycastWheels::Ensure(PhysicsWorld& world, RigidBody& chassis, const std::v
   if (!rb) return false;
   impl_->world = &w;
   impl_->chassis = rb;
-  impl_->chassisComponent = &chassis;
+  impl_->chassis_component = &chassis;
   impl_->raycaster = std::make_unique<SolidRaycaster>(w, *rb);
   impl_->vehicle = std::make_unique<btRaycastVehicle>(impl_->tuning, rb, impl_->raycaster.get());
   impl_->vehicle->setCoordinateSystem(0, 1, 2);
@@ -78,24 +78,24 @@ bool RaycastWheels::Ensure(PhysicsWorld& world, RigidBody& chassis, const std::v
   for (const auto& ref : wheels) {
     VehicleWheel* wheel = ref.Get();
     if (!wheel) continue;
-    if (!wheel->restCaptured_) {
-      wheel->restLocal_ = body.InverseTransformPoint(wheel->Object().WorldPosition()) * body.WorldScale();
-      wheel->restRotation_ = wheel->Object().LocalRotation();
-      wheel->restCaptured_ = true;
+    if (!wheel->rest_captured_) {
+      wheel->rest_local_ = body.InverseTransformPoint(wheel->Object().WorldPosition()) * body.WorldScale();
+      wheel->rest_rotation_ = wheel->Object().LocalRotation();
+      wheel->rest_captured_ = true;
     }
     const WheelSettings& s = wheel->Settings();
     btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = s.suspensionStiffness;
-    tuning.m_suspensionCompression = s.dampingCompression;
-    tuning.m_suspensionDamping = s.dampingRelaxation;
-    tuning.m_maxSuspensionTravelCm = s.suspensionTravel * 100.0f;
-    tuning.m_frictionSlip = s.frictionSlip;
+    tuning.m_suspensionStiffness = s.suspension_stiffness;
+    tuning.m_suspensionCompression = s.damping_compression;
+    tuning.m_suspensionDamping = s.damping_relaxation;
+    tuning.m_maxSuspensionTravelCm = s.suspension_travel * 100.0f;
+    tuning.m_frictionSlip = s.friction_slip;
     // Room for three times the static load of one wheel.
     tuning.m_maxSuspensionForce = mass * 9.81f * 3.0f / static_cast<float>(count) * 3.0f;
-    const Vec3 mount = wheel->restLocal_ + Vec3(0.0f, s.suspensionRestLength, 0.0f) - com;
+    const Vec3 mount = wheel->rest_local_ + Vec3(0.0f, s.suspension_rest_length, 0.0f) - com;
     btWheelInfo& info = impl_->vehicle->addWheel(ToBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                 s.suspensionRestLength, s.radius, tuning, s.steered);
-    info.m_rollInfluence = s.rollInfluence;
+                                                 s.suspension_rest_length, s.radius, tuning, s.steered);
+    info.m_rollInfluence = s.roll_influence;
   }
   w.world.addAction(impl_->vehicle.get());
   impl_->vehicle->resetSuspension();
@@ -112,8 +112,8 @@ void RaycastWheels::SetEngineForce(int wheel, float newtons) {
   if (impl_->vehicle && wheel < WheelCount()) impl_->vehicle->applyEngineForce(newtons, wheel);
 }
 
-void RaycastWheels::SetBrakeForce(int wheel, float newtons, float stepSeconds) {
-  if (impl_->vehicle && wheel < WheelCount()) impl_->vehicle->setBrake(std::max(0.0f, newtons) * stepSeconds, wheel);
+void RaycastWheels::SetBrakeForce(int wheel, float newtons, float step_seconds) {
+  if (impl_->vehicle && wheel < WheelCount()) impl_->vehicle->setBrake(std::max(0.0f, newtons) * step_seconds, wheel);
 }
 
 float RaycastWheels::ForwardSpeed() const {
@@ -129,15 +129,15 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
     if (index >= WheelCount()) break;
     const btWheelInfo& info = impl_->vehicle->getWheelInfo(index);
     // Bullet clears the contact flag while it places the wheel: read it first.
-    wheel->state_.inContact = info.m_raycastInfo.m_isInContact;
-    wheel->state_.suspensionLength = info.m_raycastInfo.m_suspensionLength;
+    wheel->state_.in_contact = info.m_raycastInfo.m_isInContact;
+    wheel->state_.suspension_length = info.m_raycastInfo.m_suspensionLength;
     impl_->vehicle->updateWheelTransform(index, false);
     const btTransform& t = info.m_worldTransform;
     SceneObject& o = wheel->Object();
     o.SetWorldPosition(FromBt(t.getOrigin()));
-    o.SetWorldRotation(FromBt(t.getRotation()) * wheel->restRotation_);
+    o.SetWorldRotation(FromBt(t.getRotation()) * wheel->rest_rotation_);
     wheel->state_.rotation = info.m_rotation;
-    wheel->state_.steerAngle = info.m_steering;
+    wheel->state_.steer_angle = info.m_steering;
     ++index;
   }
 }

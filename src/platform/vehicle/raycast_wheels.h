@@ -29,7 +29,7 @@ class RaycastWheels {
   void SetSteering(int wheel, float radians);
   void SetEngineForce(int wheel, float newtons);
   // Brake as a force at the tyre (N); applied as the step's impulse limit.
-  void SetBrakeForce(int wheel, float newtons, float stepSeconds);
+  void SetBrakeForce(int wheel, float newtons, float step_seconds);
   // Signed speed along the chassis' forward axis.
   float ForwardSpeed() const;  // m/s
   // Moves the wheel objects to the wheels and fills their states.

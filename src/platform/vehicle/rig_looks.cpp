@@ -78,7 +78,7 @@ Look ReadLook(const json& model, const std::vector<std::string>& styles) {
 struct TruckFrame {
   float length, width, cab, radius;
   float front, rear;
-  float frameBottom, frameTop;
+  float frame_bottom, frame_top;
   std::vector<float> axles;  // z, front first
   bool tows;
   Vec3 coupling{0.0f};
@@ -86,7 +86,7 @@ struct TruckFrame {
   explicit TruckFrame(const json& truck)
       : length(Num(truck, "length")), width(Num(truck, "width")), cab(Num(truck, "cabLength")),
         radius(Num(truck, "wheelRadius")), front(length * 0.5f), rear(-length * 0.5f),
-        frameBottom(radius + 0.1f), frameTop(radius + 0.55f), tows(truck.contains("coupling") && truck["coupling"].is_array()) {
+        frame_bottom(radius + 0.1f), frame_top(radius + 0.55f), tows(truck.contains("coupling") && truck["coupling"].is_array()) {
     for (const auto& z : truck.at("axles")) axles.push_back(z.get<float>());
     if (tows) coupling = Vec3(0.0f, truck["coupling"][1].get<float>(), truck["coupling"][0].get<float>());
   }
@@ -102,8 +102,8 @@ struct CabBox {
 
 CabBox CabOf(const TruckFrame& f, const std::string& style) {
   if (LongHood(style)) {
-    const float hoodFront = f.front, cabFront = hoodFront - f.cab * 0.65f;
-    return {cabFront - f.cab * 0.7f, cabFront, f.frameTop - 0.1f, 2.0f * f.radius + 2.05f};
+    const float hood_front = f.front, cab_front = hood_front - f.cab * 0.65f;
+    return {cab_front - f.cab * 0.7f, cab_front, f.frame_top - 0.1f, 2.0f * f.radius + 2.05f};
   }
   const float bottom = 2.0f * f.radius + 0.12f;
   const float height = style == "cabOver" ? 2.3f : 1.85f;
@@ -112,20 +112,20 @@ CabBox CabOf(const TruckFrame& f, const std::string& style) {
 
 void AddCabOver(json& parts, const TruckFrame& f, const CabBox& c, const Look& look) {
   const float w = f.width, h = c.top - c.bottom, len = c.front - c.back;
-  const float frontAxle = f.axles.front();
+  const float front_axle = f.axles.front();
   parts.push_back(Part("Cab", "Box", Vec3(0.0f, c.bottom + h * 0.5f, c.front - len * 0.5f), Vec3(w, h, len), look.paint,
                        {{"specular", 0.35f}}));
   // Below the cab the wheel stands in an arch: a nose ahead of it, a step behind it.
-  const float noseBottom = f.radius * 0.55f;
-  const float archFront = std::min(c.front - 0.15f, frontAxle + f.radius + 0.06f);
-  parts.push_back(Part("Nose", "Box", Vec3(0.0f, (noseBottom + c.bottom) * 0.5f, (c.front + archFront) * 0.5f),
-                       Vec3(w, c.bottom - noseBottom, c.front - archFront), look.paint, {{"specular", 0.35f}}));
-  const float archBack = frontAxle - f.radius - 0.06f;
-  if (archBack > c.back + 0.1f)
-    parts.push_back(Part("Step", "Box", Vec3(0.0f, (f.frameTop - 0.3f + c.bottom) * 0.5f, (archBack + c.back) * 0.5f),
-                         Vec3(w - 0.06f, c.bottom - f.frameTop + 0.3f, archBack - c.back), look.paint));
-  parts.push_back(Part("Grille", "Box", Vec3(0.0f, (noseBottom + c.bottom) * 0.5f + 0.04f, c.front + 0.01f),
-                       Vec3(w * 0.55f, (c.bottom - noseBottom) * 0.6f, 0.04f), kChassis));
+  const float nose_bottom = f.radius * 0.55f;
+  const float arch_front = std::min(c.front - 0.15f, front_axle + f.radius + 0.06f);
+  parts.push_back(Part("Nose", "Box", Vec3(0.0f, (nose_bottom + c.bottom) * 0.5f, (c.front + arch_front) * 0.5f),
+                       Vec3(w, c.bottom - nose_bottom, c.front - arch_front), look.paint, {{"specular", 0.35f}}));
+  const float arch_back = front_axle - f.radius - 0.06f;
+  if (arch_back > c.back + 0.1f)
+    parts.push_back(Part("Step", "Box", Vec3(0.0f, (f.frame_top - 0.3f + c.bottom) * 0.5f, (arch_back + c.back) * 0.5f),
+                         Vec3(w - 0.06f, c.bottom - f.frame_top + 0.3f, arch_back - c.back), look.paint));
+  parts.push_back(Part("Grille", "Box", Vec3(0.0f, (nose_bottom + c.bottom) * 0.5f + 0.04f, c.front + 0.01f),
+                       Vec3(w * 0.55f, (c.bottom - nose_bottom) * 0.6f, 0.04f), kChassis));
   parts.push_back(Part("Windscreen", "Box", Vec3(0.0f, c.bottom + h * 0.68f, c.front + 0.01f), Vec3(w - 0.3f, h * 0.4f, 0.04f),
                        kGlass, {{"specular", 0.9f}}));
   for (float side : {-1.0f, 1.0f}) {
@@ -141,30 +141,30 @@ void AddCabOver(json& parts, const TruckFrame& f, const CabBox& c, const Look& l
 
 void AddLongHood(json& parts, const TruckFrame& f, const CabBox& c, const Look& look, bool heavy) {
   const float w = f.width, r = f.radius;
-  const float hoodBottom = r + 0.15f, hoodTop = 2.0f * r + 0.75f, hoodLength = f.front - c.front;
-  parts.push_back(Part("Hood", "Box", Vec3(0.0f, (hoodBottom + hoodTop) * 0.5f, f.front - hoodLength * 0.5f),
-                       Vec3(w - 0.55f, hoodTop - hoodBottom, hoodLength), look.paint, {{"specular", 0.5f}}));
-  parts.push_back(Part("Grille", "Box", Vec3(0.0f, (hoodBottom + hoodTop) * 0.5f, f.front + 0.02f),
-                       Vec3(w - 0.9f, (hoodTop - hoodBottom) * 0.8f, 0.05f), heavy ? kChassis : kChrome, {{"specular", 0.8f}}));
-  const float axle = f.axles.front(), fenderLength = 2.0f * r + 0.5f;
-  const float fenderFront = axle + fenderLength * 0.5f;
+  const float hood_bottom = r + 0.15f, hood_top = 2.0f * r + 0.75f, hood_length = f.front - c.front;
+  parts.push_back(Part("Hood", "Box", Vec3(0.0f, (hood_bottom + hood_top) * 0.5f, f.front - hood_length * 0.5f),
+                       Vec3(w - 0.55f, hood_top - hood_bottom, hood_length), look.paint, {{"specular", 0.5f}}));
+  parts.push_back(Part("Grille", "Box", Vec3(0.0f, (hood_bottom + hood_top) * 0.5f, f.front + 0.02f),
+                       Vec3(w - 0.9f, (hood_top - hood_bottom) * 0.8f, 0.05f), heavy ? kChassis : kChrome, {{"specular", 0.8f}}));
+  const float axle = f.axles.front(), fender_length = 2.0f * r + 0.5f;
+  const float fender_front = axle + fender_length * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     const std::string s = side < 0.0f ? "Left" : "Right";
     parts.push_back(Part("Fender" + s, "Box", Vec3(side * (w * 0.5f - 0.22f), 2.0f * r + 0.14f, axle),
-                         Vec3(0.55f, 0.1f, fenderLength), look.paint, {{"specular", 0.5f}}));
-    parts.push_back(Part("Headlight" + s, "Box", Vec3(side * (w * 0.5f - 0.5f), 2.0f * r + 0.05f, fenderFront + 0.02f),
+                         Vec3(0.55f, 0.1f, fender_length), look.paint, {{"specular", 0.5f}}));
+    parts.push_back(Part("Headlight" + s, "Box", Vec3(side * (w * 0.5f - 0.5f), 2.0f * r + 0.05f, fender_front + 0.02f),
                          Vec3(0.3f, 0.2f, 0.06f), kLamp, {{"emission", kLampGlow}, {"castShadows", false}}));
   }
   const float h = c.top - c.bottom, len = c.front - c.back;
   parts.push_back(Part("Cab", "Box", Vec3(0.0f, c.bottom + h * 0.5f, c.front - len * 0.5f), Vec3(w, h, len), look.paint,
                        {{"specular", 0.35f}}));
-  const float glassBottom = hoodTop + 0.15f;
-  parts.push_back(Part("Windscreen", "Box", Vec3(0.0f, (glassBottom + c.top - 0.15f) * 0.5f, c.front + 0.01f),
-                       Vec3(w - 0.3f, c.top - 0.15f - glassBottom, 0.04f), kGlass, {{"specular", 0.9f}}));
+  const float glass_bottom = hood_top + 0.15f;
+  parts.push_back(Part("Windscreen", "Box", Vec3(0.0f, (glass_bottom + c.top - 0.15f) * 0.5f, c.front + 0.01f),
+                       Vec3(w - 0.3f, c.top - 0.15f - glass_bottom, 0.04f), kGlass, {{"specular", 0.9f}}));
   for (float side : {-1.0f, 1.0f})
     parts.push_back(Part(side < 0.0f ? "SideWindowLeft" : "SideWindowRight", "Box",
-                         Vec3(side * (w * 0.5f + 0.01f), (glassBottom + c.top - 0.15f) * 0.5f, c.front - len * 0.3f),
-                         Vec3(0.04f, c.top - 0.15f - glassBottom, len * 0.45f), kGlass, {{"specular", 0.9f}}));
+                         Vec3(side * (w * 0.5f + 0.01f), (glass_bottom + c.top - 0.15f) * 0.5f, c.front - len * 0.3f),
+                         Vec3(0.04f, c.top - 0.15f - glass_bottom, len * 0.45f), kGlass, {{"specular", 0.9f}}));
   parts.push_back(Part("Roof", "Box", Vec3(0.0f, c.top + 0.04f, c.front - len * 0.5f), Vec3(w - 0.12f, 0.08f, len - 0.2f), look.paint));
   if (heavy) {
     parts.push_back(Part("BullBar", "Box", Vec3(0.0f, r + 0.5f, f.front + 0.3f), Vec3(w + 0.06f, 0.8f, 0.1f), kChrome, {{"specular", 0.9f}}));
@@ -180,56 +180,56 @@ void AddTractorGear(json& parts, const TruckFrame& f, const CabBox& c) {
   const float r = f.radius, w = f.width;
   parts.push_back(Part("FifthWheel", "Cylinder", Vec3(0.0f, f.coupling.y - 0.06f, f.coupling.z), Vec3(1.3f, 0.12f, 1.3f), kChassis,
                        {{"specular", 0.5f}}));
-  const float mountBottom = f.frameTop - 0.05f, mountTop = f.coupling.y - 0.12f;
-  if (mountTop > mountBottom)
-    parts.push_back(Part("FifthWheelMount", "Box", Vec3(0.0f, (mountBottom + mountTop) * 0.5f, f.coupling.z),
-                         Vec3(1.1f, mountTop - mountBottom, 0.8f), kChassis));
-  const float gapFront = f.axles.front() - r, gapBack = f.axles[1] + r;
-  const float tankLength = std::min(1.5f, gapFront - gapBack - 0.3f);
-  if (tankLength > 0.4f)
+  const float mount_bottom = f.frame_top - 0.05f, mount_top = f.coupling.y - 0.12f;
+  if (mount_top > mount_bottom)
+    parts.push_back(Part("FifthWheelMount", "Box", Vec3(0.0f, (mount_bottom + mount_top) * 0.5f, f.coupling.z),
+                         Vec3(1.1f, mount_top - mount_bottom, 0.8f), kChassis));
+  const float gap_front = f.axles.front() - r, gap_back = f.axles[1] + r;
+  const float tank_length = std::min(1.5f, gap_front - gap_back - 0.3f);
+  if (tank_length > 0.4f)
     for (float side : {-1.0f, 1.0f})
       parts.push_back(Part(side < 0.0f ? "FuelTankLeft" : "FuelTankRight", "Cylinder",
-                           Vec3(side * (w * 0.5f - 0.45f), r + 0.25f, (gapFront + gapBack) * 0.5f), Vec3(0.62f, tankLength, 0.62f),
+                           Vec3(side * (w * 0.5f - 0.45f), r + 0.25f, (gap_front + gap_back) * 0.5f), Vec3(0.62f, tank_length, 0.62f),
                            kChrome, {{"specular", 0.8f}}, Vec3(90.0f, 0.0f, 0.0f)));
-  const float stackTop = c.top + 0.5f;
+  const float stack_top = c.top + 0.5f;
   for (float side : {-1.0f, 1.0f})
     parts.push_back(Part(side < 0.0f ? "StackLeft" : "StackRight", "Cylinder",
-                         Vec3(side * (w * 0.5f - 0.14f), (f.frameTop + stackTop) * 0.5f, c.back - 0.14f),
-                         Vec3(0.16f, stackTop - f.frameTop, 0.16f), kChrome, {{"specular", 0.9f}}));
-  const float tandemFront = f.axles[1] + r + 0.12f, tandemBack = f.axles.back() - r - 0.12f;
+                         Vec3(side * (w * 0.5f - 0.14f), (f.frame_top + stack_top) * 0.5f, c.back - 0.14f),
+                         Vec3(0.16f, stack_top - f.frame_top, 0.16f), kChrome, {{"specular", 0.9f}}));
+  const float tandem_front = f.axles[1] + r + 0.12f, tandem_back = f.axles.back() - r - 0.12f;
   for (float side : {-1.0f, 1.0f})
     parts.push_back(Part(side < 0.0f ? "MudguardLeft" : "MudguardRight", "Box",
-                         Vec3(side * (f.Track() - 0.2f), 2.0f * r + 0.2f, (tandemFront + tandemBack) * 0.5f),
-                         Vec3(0.82f, 0.06f, tandemFront - tandemBack), kChassis));
+                         Vec3(side * (f.Track() - 0.2f), 2.0f * r + 0.2f, (tandem_front + tandem_back) * 0.5f),
+                         Vec3(0.82f, 0.06f, tandem_front - tandem_back), kChassis));
 }
 
 // The load bed of a rigid truck, over the Bed collider: floor, sides, headboard.
 void AddBed(json& parts, const TruckFrame& f, const Look& look, bool stakes) {
-  const float w = f.width, bedFront = f.front - f.cab - 0.2f, bedLength = bedFront - f.rear, mid = bedFront - bedLength * 0.5f;
-  const float floorTop = f.frameTop + 0.16f;
-  parts.push_back(Part("BedFloor", "Box", Vec3(0.0f, f.frameTop + 0.08f, mid), Vec3(w, 0.16f, bedLength), kWood,
-                       {{"texture", "wood"}, {"tiling", json::array({2.0f, bedLength * 0.5f})}}));
-  parts.push_back(Part("Headboard", "Box", Vec3(0.0f, floorTop + 0.6f, bedFront - 0.04f), Vec3(w, 1.2f, 0.08f), kChassis));
-  const float sideHeight = stakes ? 0.9f : 0.5f;
+  const float w = f.width, bed_front = f.front - f.cab - 0.2f, bed_length = bed_front - f.rear, mid = bed_front - bed_length * 0.5f;
+  const float floor_top = f.frame_top + 0.16f;
+  parts.push_back(Part("BedFloor", "Box", Vec3(0.0f, f.frame_top + 0.08f, mid), Vec3(w, 0.16f, bed_length), kWood,
+                       {{"texture", "wood"}, {"tiling", json::array({2.0f, bed_length * 0.5f})}}));
+  parts.push_back(Part("Headboard", "Box", Vec3(0.0f, floor_top + 0.6f, bed_front - 0.04f), Vec3(w, 1.2f, 0.08f), kChassis));
+  const float side_height = stakes ? 0.9f : 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     const std::string s = side < 0.0f ? "Left" : "Right";
     if (!stakes) {
-      parts.push_back(Part("Side" + s, "Box", Vec3(side * (w * 0.5f - 0.04f), floorTop + sideHeight * 0.5f, mid),
-                           Vec3(0.08f, sideHeight, bedLength), look.trim));
+      parts.push_back(Part("Side" + s, "Box", Vec3(side * (w * 0.5f - 0.04f), floor_top + side_height * 0.5f, mid),
+                           Vec3(0.08f, side_height, bed_length), look.trim));
       continue;
     }
-    const int posts = std::max(2, static_cast<int>(std::round(bedLength / 1.1f)) + 1);
+    const int posts = std::max(2, static_cast<int>(std::round(bed_length / 1.1f)) + 1);
     for (int i = 0; i < posts; ++i) {
-      const float z = bedFront - 0.1f - (bedLength - 0.2f) * static_cast<float>(i) / static_cast<float>(posts - 1);
-      parts.push_back(Part("Stake" + s + std::to_string(i + 1), "Box", Vec3(side * (w * 0.5f - 0.05f), floorTop + sideHeight * 0.5f, z),
-                           Vec3(0.1f, sideHeight, 0.1f), kChassis));
+      const float z = bed_front - 0.1f - (bed_length - 0.2f) * static_cast<float>(i) / static_cast<float>(posts - 1);
+      parts.push_back(Part("Stake" + s + std::to_string(i + 1), "Box", Vec3(side * (w * 0.5f - 0.05f), floor_top + side_height * 0.5f, z),
+                           Vec3(0.1f, side_height, 0.1f), kChassis));
     }
     for (int board = 0; board < 2; ++board)
       parts.push_back(Part("Board" + s + std::to_string(board + 1), "Box",
-                           Vec3(side * (w * 0.5f - 0.03f), floorTop + 0.2f + 0.45f * static_cast<float>(board), mid),
-                           Vec3(0.06f, 0.22f, bedLength), look.trim));
+                           Vec3(side * (w * 0.5f - 0.03f), floor_top + 0.2f + 0.45f * static_cast<float>(board), mid),
+                           Vec3(0.06f, 0.22f, bed_length), look.trim));
   }
-  parts.push_back(Part("Tailgate", "Box", Vec3(0.0f, floorTop + 0.25f, f.rear + 0.04f), Vec3(w, 0.5f, 0.08f), look.trim));
+  parts.push_back(Part("Tailgate", "Box", Vec3(0.0f, floor_top + 0.25f, f.rear + 0.04f), Vec3(w, 0.5f, 0.08f), look.trim));
 }
 
 // Where the lamps sit, shared by the body and the switched indicator objects.
@@ -239,7 +239,7 @@ float FrontLampY(const TruckFrame& f, const CabBox& c, const std::string& style)
 float FrontLampZ(const TruckFrame& f, const std::string& style) {
   return LongHood(style) ? f.axles.front() + f.radius + 0.25f + 0.03f : f.front + 0.03f;
 }
-float RearLampY(const TruckFrame& f) { return f.frameBottom + 0.15f; }
+float RearLampY(const TruckFrame& f) { return f.frame_bottom + 0.15f; }
 
 const std::vector<std::string> kTruckStyles{"dropside", "stakeBed", "cabOver", "longHood", "heavyHaul"};
 const std::vector<std::string> kTrailerStyles{"flatbed", "stake", "lowSide"};
@@ -258,7 +258,7 @@ json TruckBodyObject(const json& truck) {
   json parts = json::array();
   for (float side : {-1.0f, 1.0f})
     parts.push_back(Part(side < 0.0f ? "RailLeft" : "RailRight", "Box",
-                         Vec3(side * 0.3f, f.frameBottom + 0.15f, (f.front - 0.3f + f.rear + 0.1f) * 0.5f),
+                         Vec3(side * 0.3f, f.frame_bottom + 0.15f, (f.front - 0.3f + f.rear + 0.1f) * 0.5f),
                          Vec3(0.16f, 0.3f, f.length - 0.4f), kChassis));
   parts.push_back(Part("Bumper", "Box", Vec3(0.0f, f.radius * 0.55f + 0.12f, f.front + 0.1f), Vec3(w + 0.04f, 0.34f, 0.22f),
                        f.tows ? kChrome : kChassis, {{"specular", f.tows ? 0.9f : 0.2f}}));
@@ -332,10 +332,10 @@ json TrailerBodyObject(const json& trailer) {
                          Vec3(0.08f, deck - 0.55f, 0.08f), kChassis));
 
   const auto& axles = trailer.at("axles");
-  const float axleFront = axles.front().get<float>() + r + 0.12f, axleBack = axles.back().get<float>() - r - 0.12f;
+  const float axle_front = axles.front().get<float>() + r + 0.12f, axle_back = axles.back().get<float>() - r - 0.12f;
   for (float side : {-1.0f, 1.0f})
     parts.push_back(Part(side < 0.0f ? "MudguardLeft" : "MudguardRight", "Box",
-                         Vec3(side * (w * 0.5f - 0.5f), 2.0f * r + 0.2f, (axleFront + axleBack) * 0.5f), Vec3(0.82f, 0.06f, axleFront - axleBack),
+                         Vec3(side * (w * 0.5f - 0.5f), 2.0f * r + 0.2f, (axle_front + axle_back) * 0.5f), Vec3(0.82f, 0.06f, axle_front - axle_back),
                          kChassis));
 
   if (look.style == "stake") {
@@ -377,15 +377,15 @@ json WheelMeshes(float radius, bool twin, float side) {
   const float width = twin ? 0.36f : 0.4f, d = 2.0f * radius;
   json parts = json::array();
   // Cylinders stand along y; a quarter turn about z lays them along the axle.
-  const Vec3 alongAxle(0.0f, 0.0f, 90.0f);
-  parts.push_back(Part("Tyre", "Cylinder", Vec3(0.0f), Vec3(d, width, d), kTyre, {{"specular", 0.05f}, {"segments", 20}}, alongAxle));
+  const Vec3 along_axle(0.0f, 0.0f, 90.0f);
+  parts.push_back(Part("Tyre", "Cylinder", Vec3(0.0f), Vec3(d, width, d), kTyre, {{"specular", 0.05f}, {"segments", 20}}, along_axle));
   parts.push_back(Part("Rim", "Cylinder", Vec3(0.0f), Vec3(d * 0.6f, width + 0.02f, d * 0.6f), kRim, {{"specular", 0.6f}, {"segments", 16}},
-                       alongAxle));
+                       along_axle));
   float inner = 0.0f;
   if (twin) {
     inner = -side * (width + 0.02f);
     parts.push_back(Part("InnerTyre", "Cylinder", Vec3(inner, 0.0f, 0.0f), Vec3(d, width, d), kTyre, {{"specular", 0.05f}, {"segments", 20}},
-                         alongAxle));
+                         along_axle));
   }
   // A cross on the hub, so the eye sees the wheel turn.
   const float span = std::abs(inner) + width + 0.04f;

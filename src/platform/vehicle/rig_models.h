@@ -17,9 +17,9 @@ nlohmann::json LoadRigCatalogue(const std::filesystem::path& file);
 const nlohmann::json& FindRigModel(const nlohmann::json& catalogue, const std::string& list, const std::string& name);
 
 struct Placement {
-  std::string parentPath;  // "" for a root, else the parent's absolute path ("/Trucks")
+  std::string parent_path;  // "" for a root, else the parent's absolute path ("/Trucks")
   Vec3 position{0.0f};
-  float yawDegrees = 0.0f;
+  float yaw_degrees = 0.0f;
 };
 
 // Where a truck's coupling sits, in its own frame (trucks that tow only).
@@ -33,7 +33,7 @@ nlohmann::json BuildTruckObject(const nlohmann::json& truck, const Placement& wh
 // coupling point per towing truck ("ForTruck3" ...), a small trigger tagged "Trailer"; only
 // the one named by shownPoint (or none) is active.
 nlohmann::json BuildTrailerObject(const nlohmann::json& trailer, const nlohmann::json& catalogue,
-                                  const Placement& where, const std::string& shownPoint);
+                                  const Placement& where, const std::string& shown_point);
 // The connected anchor that seats this trailer on this truck, in the truck's frame.
 Vec3 TractorConnectedAnchor(const nlohmann::json& truck);
 

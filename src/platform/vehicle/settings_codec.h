@@ -51,8 +51,8 @@ template <>
 struct platform::FieldCodec<platform::EngineSettings> {
   template <class F>
   static void Each(F&& f, EngineSettings& s) {
-    f("maxTorque", s.maxTorque)("idleRpm", s.idleRpm)("maxRpm", s.maxRpm)("torqueCurve", s.torqueCurve)(
-        "freeRevRate", s.freeRevRate);
+    f("maxTorque", s.max_torque)("idleRpm", s.idle_rpm)("maxRpm", s.max_rpm)("torqueCurve", s.torque_curve)(
+        "freeRevRate", s.free_rev_rate);
   }
   static void Read(const Json& j, const FieldContext& c, EngineSettings& out) {
     EngineSettings s = out;
@@ -62,8 +62,8 @@ struct platform::FieldCodec<platform::EngineSettings> {
     out = s;
   }
   static Json Write(const EngineSettings& s) {
-    return Json{{"maxTorque", s.maxTorque}, {"idleRpm", s.idleRpm}, {"maxRpm", s.maxRpm},
-                {"torqueCurve", FieldCodec<std::vector<Vec2>>::Write(s.torqueCurve)}, {"freeRevRate", s.freeRevRate}};
+    return Json{{"maxTorque", s.max_torque}, {"idleRpm", s.idle_rpm}, {"maxRpm", s.max_rpm},
+                {"torqueCurve", FieldCodec<std::vector<Vec2>>::Write(s.torque_curve)}, {"freeRevRate", s.free_rev_rate}};
   }
 };
 
@@ -72,16 +72,16 @@ struct platform::FieldCodec<platform::TransmissionSettings> {
   static void Read(const Json& j, const FieldContext& c, TransmissionSettings& out) {
     TransmissionSettings s = out;
     ObjectFields f(j, c, "transmission settings");
-    f("gearRatios", s.gearRatios)("reverseRatio", s.reverseRatio)("finalDrive", s.finalDrive)("efficiency", s.efficiency)(
-        "shiftUpRpm", s.shiftUpRpm)("shiftDownRpm", s.shiftDownRpm)("shiftTime", s.shiftTime);
+    f("gearRatios", s.gear_ratios)("reverseRatio", s.reverse_ratio)("finalDrive", s.final_drive)("efficiency", s.efficiency)(
+        "shiftUpRpm", s.shift_up_rpm)("shiftDownRpm", s.shift_down_rpm)("shiftTime", s.shift_time);
     f.Finish();
-    if (s.gearRatios.empty()) throw FieldError("gearRatios: at least one forward gear is needed");
+    if (s.gear_ratios.empty()) throw FieldError("gearRatios: at least one forward gear is needed");
     out = s;
   }
   static Json Write(const TransmissionSettings& s) {
-    return Json{{"gearRatios", s.gearRatios}, {"reverseRatio", s.reverseRatio}, {"finalDrive", s.finalDrive},
-                {"efficiency", s.efficiency}, {"shiftUpRpm", s.shiftUpRpm},   {"shiftDownRpm", s.shiftDownRpm},
-                {"shiftTime", s.shiftTime}};
+    return Json{{"gearRatios", s.gear_ratios}, {"reverseRatio", s.reverse_ratio}, {"finalDrive", s.final_drive},
+                {"efficiency", s.efficiency}, {"shiftUpRpm", s.shift_up_rpm},   {"shiftDownRpm", s.shift_down_rpm},
+                {"shiftTime", s.shift_time}};
   }
 };
 
@@ -90,12 +90,12 @@ struct platform::FieldCodec<platform::SteeringSettings> {
   static void Read(const Json& j, const FieldContext& c, SteeringSettings& out) {
     SteeringSettings s = out;
     ObjectFields f(j, c, "steering settings");
-    f("maxAngle", s.maxAngle)("highSpeedAngle", s.highSpeedAngle)("highSpeed", s.highSpeed)("rate", s.rate);
+    f("maxAngle", s.max_angle)("highSpeedAngle", s.high_speed_angle)("highSpeed", s.high_speed)("rate", s.rate);
     f.Finish();
     out = s;
   }
   static Json Write(const SteeringSettings& s) {
-    return Json{{"maxAngle", s.maxAngle}, {"highSpeedAngle", s.highSpeedAngle}, {"highSpeed", s.highSpeed}, {"rate", s.rate}};
+    return Json{{"maxAngle", s.max_angle}, {"highSpeedAngle", s.high_speed_angle}, {"highSpeed", s.high_speed}, {"rate", s.rate}};
   }
 };
 
@@ -104,13 +104,13 @@ struct platform::FieldCodec<platform::BrakeSettings> {
   static void Read(const Json& j, const FieldContext& c, BrakeSettings& out) {
     BrakeSettings s = out;
     ObjectFields f(j, c, "brake settings");
-    f("brakeTorque", s.brakeTorque)("handbrakeTorque", s.handbrakeTorque)("rollingResistance", s.rollingResistance)(
-        "dragArea", s.dragArea);
+    f("brakeTorque", s.brake_torque)("handbrakeTorque", s.handbrake_torque)("rollingResistance", s.rolling_resistance)(
+        "dragArea", s.drag_area);
     f.Finish();
     out = s;
   }
   static Json Write(const BrakeSettings& s) {
-    return Json{{"brakeTorque", s.brakeTorque}, {"handbrakeTorque", s.handbrakeTorque},
-                {"rollingResistance", s.rollingResistance}, {"dragArea", s.dragArea}};
+    return Json{{"brakeTorque", s.brake_torque}, {"handbrakeTorque", s.handbrake_torque},
+                {"rollingResistance", s.rolling_resistance}, {"dragArea", s.drag_area}};
   }
 };

@@ -13,9 +13,9 @@ namespace platform {
 void TrailerHitch::FixedUpdate() {
   if (coupled_) return;
   auto* physics = GetEngine().GetSystem<PhysicsWorld>();
-  auto* truckBody = Object().GetComponentInParent<RigidBody>();
-  if (!physics || !truckBody) return;
-  auto hit = physics->Raycast(Object().WorldPosition(), -Object().Forward(), rayLength_);
+  auto* truck_body = Object().GetComponentInParent<RigidBody>();
+  if (!physics || !truck_body) return;
+  auto hit = physics->Raycast(Object().WorldPosition(), -Object().Forward(), ray_length_);
   if (!hit || !hit->object || !hit->object->CompareTag("Trailer") || !hit->body) return;
   SceneObject& trailer = hit->body->Object();
   auto* joint = trailer.GetComponent<ConfigurableJoint>();
@@ -27,12 +27,12 @@ void TrailerHitch::FixedUpdate() {
   coupled_ = true;
   trailer_ = &trailer;
   point_ = hit->object.Get();
-  joint->SetConnectedBody(truckBody);
+  joint->SetConnectedBody(truck_body);
   hit->body->SetConstraints(BodyConstraints::None());
   if (auto* wheels = trailer.FindChild("Wheels")) wheels->SetActive(true);
   if (auto* drive = trailer.GetComponent<VehicleTrailer>()) drive->SetEnabled(true);
-  trailer.SetParent(&truckBody->Object());
-  Invoke([this] { Seat(); }, settleSeconds_);
+  trailer.SetParent(&truck_body->Object());
+  Invoke([this] { Seat(); }, settle_seconds_);
 }
 
 void TrailerHitch::Seat() {
@@ -40,7 +40,7 @@ void TrailerHitch::Seat() {
   if (!trailer) return;
   if (auto* joint = trailer->GetComponent<ConfigurableJoint>()) {
     joint->SetAutoConfigureConnectedAnchor(false);
-    joint->SetConnectedAnchor(connectedAnchor_);
+    joint->SetConnectedAnchor(connected_anchor_);
   }
   if (auto* body = trailer->GetComponent<RigidBody>()) {
     body->SetVelocity(Vec3(0.0f));
@@ -48,8 +48,8 @@ void TrailerHitch::Seat() {
   }
   if (SceneObject* point = point_.Get()) point->SetActive(false);
   if (ChaseCamera* camera = camera_.Get()) {
-    if (coupledDistance_ > 0.0f) camera->SetDistance(coupledDistance_);
-    if (coupledHeight_ > 0.0f) camera->SetHeight(coupledHeight_);
+    if (coupled_distance_ > 0.0f) camera->SetDistance(coupled_distance_);
+    if (coupled_height_ > 0.0f) camera->SetHeight(coupled_height_);
   }
   seated_ = true;
 }

@@ -23,7 +23,7 @@ class TrailerHitch final : public Component {
   // The joint has been set to the connected anchor.
   bool Seated() const { return seated_; }
   SceneObject* Trailer() const { return trailer_.Get(); }
-  void SetConnectedAnchor(const Vec3& truckLocal) { connectedAnchor_ = truckLocal; }
+  void SetConnectedAnchor(const Vec3& truck_local) { connected_anchor_ = truck_local; }
 
   void FixedUpdate() override;
 
@@ -31,12 +31,12 @@ class TrailerHitch final : public Component {
   friend void RegisterVehicleComponents(ComponentRegistry&);
   void Seat();
 
-  float rayLength_ = 0.1f;
-  Vec3 connectedAnchor_{0.0f};
-  float settleSeconds_ = 1.5f;
+  float ray_length_ = 0.1f;
+  Vec3 connected_anchor_{0.0f};
+  float settle_seconds_ = 1.5f;
   Ref<ChaseCamera> camera_;
-  float coupledDistance_ = 0.0f;  // 0: the camera keeps its distance
-  float coupledHeight_ = 0.0f;    // 0: and its height
+  float coupled_distance_ = 0.0f;  // 0: the camera keeps its distance
+  float coupled_height_ = 0.0f;    // 0: and its height
 
   bool coupled_ = false;
   bool seated_ = false;

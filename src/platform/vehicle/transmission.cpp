@@ -9,24 +9,24 @@ void Transmission::StartGearChange(int gear) {
   gear = gear < 0 ? kReverse : std::clamp(gear, 1, top);
   if (gear == gear_) return;
   gear_ = gear;
-  shiftLeft_ = settings_->shiftTime;
+  shift_left_ = settings_->shift_time;
 }
 
 float Transmission::Ratio() const {
   if (!Engaged()) return 0.0f;
-  if (gear_ == kReverse) return -settings_->reverseRatio * settings_->finalDrive;
-  if (settings_->gearRatios.empty()) return settings_->finalDrive;
-  return settings_->gearRatios[static_cast<std::size_t>(gear_ - 1)] * settings_->finalDrive;
+  if (gear_ == kReverse) return -settings_->reverse_ratio * settings_->final_drive;
+  if (settings_->gear_ratios.empty()) return settings_->final_drive;
+  return settings_->gear_ratios[static_cast<std::size_t>(gear_ - 1)] * settings_->final_drive;
 }
 
-void Transmission::Update(float engineRpm, float throttle, float seconds) {
-  if (shiftLeft_ > 0.0f) {
-    shiftLeft_ = std::max(0.0f, shiftLeft_ - seconds);
+void Transmission::Update(float engine_rpm, float throttle, float seconds) {
+  if (shift_left_ > 0.0f) {
+    shift_left_ = std::max(0.0f, shift_left_ - seconds);
     return;
   }
   if (gear_ < 1 || neutral_) return;
-  if (engineRpm > settings_->shiftUpRpm && gear_ < ForwardGears() && throttle > 0.05f) StartGearChange(gear_ + 1);
-  else if (engineRpm < settings_->shiftDownRpm && gear_ > 1) StartGearChange(gear_ - 1);
+  if (engine_rpm > settings_->shift_up_rpm && gear_ < ForwardGears() && throttle > 0.05f) StartGearChange(gear_ + 1);
+  else if (engine_rpm < settings_->shift_down_rpm && gear_ > 1) StartGearChange(gear_ - 1);
 }
 
 }  // namespace platform

@@ -39,9 +39,9 @@ struct VehicleController::Impl final : physics_internal::StepListener {
   RigidBody* chassis = nullptr;
   std::optional<VehicleInput> override;
   VehicleInput applied;
-  float brakeLevel = 0.0f;
-  float steerInput = 0.0f;  // rate-limited, -1..1
-  float steerAngle = 0.0f;
+  float brake_level = 0.0f;
+  float steer_input = 0.0f;  // rate-limited, -1..1
+  float steer_angle = 0.0f;
   float speed = 0.0f;       // m/s, signed
 };
 
@@ -58,7 +58,7 @@ void VehicleController::OnEnable() {
   if (!impl_->chassis)
     GetEngine().Log().Error(Object().Path() + ": VehicleController needs a RigidBody on the same object");
   impl_->world->Internal().AddListener(impl_.get());
-  impl_->gearbox.SetSemiAutomatic(semiAutomatic_);
+  impl_->gearbox.SetSemiAutomatic(semi_automatic_);
 }
 
 void VehicleController::OnDisable() {
@@ -69,7 +69,7 @@ void VehicleController::OnDisable() {
 void VehicleController::Step(Impl& s, float dt) {
   if (!s.chassis) return;
   if (!s.wheels.Ensure(*s.world, *s.chassis, wheels_)) return;
-  VehicleInput in = s.override ? *s.override : (playerControlled_ ? s.system->PlayerInput() : VehicleInput{});
+  VehicleInput in = s.override ? *s.override : (player_controlled_ ? s.system->PlayerInput() : VehicleInput{});
   in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
   in.brake = std::clamp(in.brake, 0.0f, 1.0f);
   in.steer = std::clamp(in.steer, -1.0f, 1.0f);
@@ -102,63 +102,63 @@ void VehicleController::Step(Impl& s, float dt) {
   s.gearbox.Update(s.engine.Rpm(), drive, dt);
   // Driving against the motion in the chosen direction brakes first.
   const float torque = s.engine.Torque(drive) * ratio * transmission_.efficiency;
-  const float wheelForce = driven > 0 ? torque / radius / static_cast<float>(driven) : 0.0f;
+  const float wheel_force = driven > 0 ? torque / radius / static_cast<float>(driven) : 0.0f;
 
   const float mass = s.chassis->Mass();
   const int count = std::max(1, s.wheels.WheelCount());
   const bool parked = !s.engine.Running();  // a stopped truck keeps its parking brake on
-  const float rolling = brakes_.rollingResistance * mass * 9.81f / static_cast<float>(count);
-  s.brakeLevel = (in.handbrake || parked) ? 1.0f : brake;
+  const float rolling = brakes_.rolling_resistance * mass * 9.81f / static_cast<float>(count);
+  s.brake_level = (in.handbrake || parked) ? 1.0f : brake;
 
   // Steering: rate-limited input, less lock at speed.
   const float step = steering_.rate * dt;
-  s.steerInput += std::clamp(in.steer - s.steerInput, -step, step);
-  s.steerAngle = s.steerInput * MaxSteerAngle();
+  s.steer_input += std::clamp(in.steer - s.steer_input, -step, step);
+  s.steer_angle = s.steer_input * MaxSteerAngle();
 
   int index = 0;
   for (auto& ref : wheels_) {
     VehicleWheel* w = ref.Get();
     if (!w) continue;
     const WheelSettings& ws = w->Settings();
-    float brakeForce = 0.0f;
-    if (ws.braked) brakeForce += brake * brakes_.brakeTorque / ws.radius;
-    if (ws.handbrake && (in.handbrake || parked)) brakeForce += brakes_.handbrakeTorque / ws.radius;
-    const float engineForce = ws.driven && brakeForce <= 0.0f ? wheelForce : 0.0f;
-    if (engineForce == 0.0f) brakeForce += rolling;
-    s.wheels.SetEngineForce(index, engineForce);
-    s.wheels.SetBrakeForce(index, brakeForce, dt);
-    s.wheels.SetSteering(index, ws.steered ? s.steerAngle : 0.0f);
+    float brake_force = 0.0f;
+    if (ws.braked) brake_force += brake * brakes_.brake_torque / ws.radius;
+    if (ws.handbrake && (in.handbrake || parked)) brake_force += brakes_.handbrake_torque / ws.radius;
+    const float engine_force = ws.driven && brake_force <= 0.0f ? wheel_force : 0.0f;
+    if (engine_force == 0.0f) brake_force += rolling;
+    s.wheels.SetEngineForce(index, engine_force);
+    s.wheels.SetBrakeForce(index, brake_force, dt);
+    s.wheels.SetSteering(index, ws.steered ? s.steer_angle : 0.0f);
     ++index;
   }
 
   // Air drag against the motion.
   const Vec3 v = s.chassis->Velocity();
   const float v2 = glm::dot(v, v);
-  if (v2 > 1e-4f) s.chassis->AddForce(-v * std::sqrt(v2) * brakes_.dragArea);
+  if (v2 > 1e-4f) s.chassis->AddForce(-v * std::sqrt(v2) * brakes_.drag_area);
 }
 
 void VehicleController::Start() {
-  if (engineOnAtStart_) StartEngine();
+  if (engine_on_at_start_) StartEngine();
 }
 
 void VehicleController::Update() {
   const double t = Time().Time();
-  const bool phase = blinkInterval_ > 0.0f && std::fmod(t, 2.0 * blinkInterval_) < blinkInterval_;
+  const bool phase = blink_interval_ > 0.0f && std::fmod(t, 2.0 * blink_interval_) < blink_interval_;
   const bool left = phase && (indicator_ == IndicatorState::Left || indicator_ == IndicatorState::All);
   const bool right = phase && (indicator_ == IndicatorState::Right || indicator_ == IndicatorState::All);
-  if (left != leftLit_)
-    for (auto& o : leftIndicators_)
+  if (left != left_lit_)
+    for (auto& o : left_indicators_)
       if (o) o->SetActive(left);
-  if (right != rightLit_)
-    for (auto& o : rightIndicators_)
+  if (right != right_lit_)
+    for (auto& o : right_indicators_)
       if (o) o->SetActive(right);
-  leftLit_ = left;
-  rightLit_ = right;
+  left_lit_ = left;
+  right_lit_ = right;
 
   // Below this the engine has all but stopped: silence rather than a growl at a crawl.
   constexpr float kAudiblePitch = 0.05f;
   const float pitch = EngineSoundPitch();
-  for (auto& ref : engineSounds_) {
+  for (auto& ref : engine_sounds_) {
     AudioSource* sound = ref.Get();
     if (!sound) continue;
     sound->pitch = std::max(pitch, kAudiblePitch);
@@ -177,12 +177,12 @@ float VehicleController::Rpm() const { return impl_->engine.Rpm(); }
 
 float VehicleController::EngineSoundPitch() const {
   const float rpm = impl_->engine.Rpm();
-  if (rpm < engine_.idleRpm) return engine_.idleRpm > 0.0f ? minPitch_ * rpm / engine_.idleRpm : 0.0f;
-  return minPitch_ + (maxPitch_ - minPitch_) * impl_->engine.RevFraction();
+  if (rpm < engine_.idle_rpm) return engine_.idle_rpm > 0.0f ? min_pitch_ * rpm / engine_.idle_rpm : 0.0f;
+  return min_pitch_ + (max_pitch_ - min_pitch_) * impl_->engine.RevFraction();
 }
 
 void VehicleController::SetSemiAutomaticGear(bool semi) {
-  semiAutomatic_ = semi;
+  semi_automatic_ = semi;
   impl_->gearbox.SetSemiAutomatic(semi);
 }
 bool VehicleController::SemiAutomaticGear() const { return impl_->gearbox.SemiAutomatic(); }
@@ -192,26 +192,26 @@ bool VehicleController::Neutral() const { return impl_->gearbox.Neutral(); }
 int VehicleController::Gear() const { return impl_->gearbox.Gear(); }
 bool VehicleController::Shifting() const { return impl_->gearbox.Shifting(); }
 
-bool VehicleController::IsActivePlayerVehicle() const { return playerControlled_ && IsActiveAndEnabled(); }
+bool VehicleController::IsActivePlayerVehicle() const { return player_controlled_ && IsActiveAndEnabled(); }
 
 void VehicleController::SetInput(const VehicleInput& input) { impl_->override = input; }
 void VehicleController::ClearInput() { impl_->override.reset(); }
 const VehicleInput& VehicleController::AppliedInput() const { return impl_->applied; }
-float VehicleController::BrakeLevel() const { return impl_->brakeLevel; }
+float VehicleController::BrakeLevel() const { return impl_->brake_level; }
 
 void VehicleController::SetIndicator(IndicatorState state) { indicator_ = state; }
 
 float VehicleController::SpeedKmh() const { return impl_->speed * 3.6f; }
-float VehicleController::SteerAngle() const { return impl_->steerAngle; }
+float VehicleController::SteerAngle() const { return impl_->steer_angle; }
 
 float VehicleController::MaxSteerAngle() const {
-  const float t = steering_.highSpeed > 0.0f ? std::clamp(std::abs(SpeedKmh()) / steering_.highSpeed, 0.0f, 1.0f) : 0.0f;
-  return (steering_.maxAngle + (steering_.highSpeedAngle - steering_.maxAngle) * t) * kPi / 180.0f;
+  const float t = steering_.high_speed > 0.0f ? std::clamp(std::abs(SpeedKmh()) / steering_.high_speed, 0.0f, 1.0f) : 0.0f;
+  return (steering_.max_angle + (steering_.high_speed_angle - steering_.max_angle) * t) * kPi / 180.0f;
 }
 
 int VehicleController::WheelsInContact() const {
   int n = 0;
-  for (auto& w : wheels_) n += w && w->State().inContact;
+  for (auto& w : wheels_) n += w && w->State().in_contact;
   return n;
 }
 

@@ -30,17 +30,17 @@ class VehicleWheel;
 enum class IndicatorState { Off, Left, Right, All };
 
 struct SteeringSettings {
-  float maxAngle = 35.0f;          // degrees at walking pace
-  float highSpeedAngle = 10.0f;    // degrees at highSpeed and above
-  float highSpeed = 80.0f;         // km/h
+  float max_angle = 35.0f;          // degrees at walking pace
+  float high_speed_angle = 10.0f;    // degrees at highSpeed and above
+  float high_speed = 80.0f;         // km/h
   float rate = 2.5f;               // full range per second (input units)
 };
 
 struct BrakeSettings {
-  float brakeTorque = 15000.0f;     // N·m per braked wheel at a full pedal
-  float handbrakeTorque = 20000.0f; // N·m per handbrake wheel
-  float rollingResistance = 0.012f; // of the weight
-  float dragArea = 4.0f;            // N per (m/s)², half air density times drag coefficient times area
+  float brake_torque = 15000.0f;     // N·m per braked wheel at a full pedal
+  float handbrake_torque = 20000.0f; // N·m per handbrake wheel
+  float rolling_resistance = 0.012f; // of the weight
+  float drag_area = 4.0f;            // N per (m/s)², half air density times drag coefficient times area
 };
 
 static_assert(Transmission::kReverse == GearControl::kReverseGear);
@@ -78,8 +78,8 @@ class VehicleController final : public Component, public GearControl {
   // Indicators.
   void SetIndicator(IndicatorState state);
   IndicatorState Indicator() const { return indicator_; }
-  bool LeftLightsLit() const { return leftLit_; }
-  bool RightLightsLit() const { return rightLit_; }
+  bool LeftLightsLit() const { return left_lit_; }
+  bool RightLightsLit() const { return right_lit_; }
 
   // Motion.
   float SpeedKmh() const;  // signed: negative when rolling backwards
@@ -96,8 +96,8 @@ class VehicleController final : public Component, public GearControl {
   SteeringSettings& SteeringConfig() { return steering_; }
   BrakeSettings& BrakeConfig() { return brakes_; }
   void SetWheels(std::vector<Ref<VehicleWheel>> wheels);
-  void SetPlayerControlled(bool player) { playerControlled_ = player; }
-  bool PlayerControlled() const { return playerControlled_; }
+  void SetPlayerControlled(bool player) { player_controlled_ = player; }
+  bool PlayerControlled() const { return player_controlled_; }
   // The player drives it, and it is in the scene now.
   bool IsActivePlayerVehicle() const override;
 
@@ -109,26 +109,26 @@ class VehicleController final : public Component, public GearControl {
  private:
   friend void RegisterVehicleComponents(ComponentRegistry&);
   struct Impl;
-  void Step(Impl& state, float stepSeconds);
+  void Step(Impl& state, float step_seconds);
 
   EngineSettings engine_;
   TransmissionSettings transmission_;
   SteeringSettings steering_;
   BrakeSettings brakes_;
   std::vector<Ref<VehicleWheel>> wheels_;
-  std::vector<Ref<SceneObject>> leftIndicators_;
-  std::vector<Ref<SceneObject>> rightIndicators_;
-  std::vector<Ref<AudioSource>> engineSounds_;  // looped; played and pitched from the revs
-  float blinkInterval_ = 0.4f;  // s on, then s off
-  float minPitch_ = 0.7f;
-  float maxPitch_ = 1.8f;
-  bool playerControlled_ = true;
-  bool semiAutomatic_ = false;
-  bool engineOnAtStart_ = false;  // a proving ground's truck is ready to drive
+  std::vector<Ref<SceneObject>> left_indicators_;
+  std::vector<Ref<SceneObject>> right_indicators_;
+  std::vector<Ref<AudioSource>> engine_sounds_;  // looped; played and pitched from the revs
+  float blink_interval_ = 0.4f;  // s on, then s off
+  float min_pitch_ = 0.7f;
+  float max_pitch_ = 1.8f;
+  bool player_controlled_ = true;
+  bool semi_automatic_ = false;
+  bool engine_on_at_start_ = false;  // a proving ground's truck is ready to drive
 
   IndicatorState indicator_ = IndicatorState::Off;
-  bool leftLit_ = false;
-  bool rightLit_ = false;
+  bool left_lit_ = false;
+  bool right_lit_ = false;
   std::unique_ptr<Impl> impl_;
 };
 

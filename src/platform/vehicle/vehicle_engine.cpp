@@ -5,7 +5,7 @@
 namespace platform {
 
 float VehicleEngine::CurveAt(float fraction) const {
-  const auto& curve = settings_->torqueCurve;
+  const auto& curve = settings_->torque_curve;
   if (curve.empty()) return 1.0f;
   if (fraction <= curve.front().x) return curve.front().y;
   for (std::size_t i = 1; i < curve.size(); ++i)
@@ -18,27 +18,27 @@ float VehicleEngine::CurveAt(float fraction) const {
 }
 
 float VehicleEngine::Torque(float throttle) const {
-  if (!running_ || rpm_ >= settings_->maxRpm) return 0.0f;
-  return settings_->maxTorque * CurveAt(rpm_ / settings_->maxRpm) * std::clamp(throttle, 0.0f, 1.0f);
+  if (!running_ || rpm_ >= settings_->max_rpm) return 0.0f;
+  return settings_->max_torque * CurveAt(rpm_ / settings_->max_rpm) * std::clamp(throttle, 0.0f, 1.0f);
 }
 
-void VehicleEngine::FollowWheels(float drivenRpm, float seconds) {
+void VehicleEngine::FollowWheels(float driven_rpm, float seconds) {
   if (!running_) {
     FreeRev(0.0f, seconds);
     return;
   }
-  rpm_ = std::clamp(drivenRpm, settings_->idleRpm, settings_->maxRpm * 1.02f);
+  rpm_ = std::clamp(driven_rpm, settings_->idle_rpm, settings_->max_rpm * 1.02f);
 }
 
 void VehicleEngine::FreeRev(float throttle, float seconds) {
-  const float target = running_ ? settings_->idleRpm + std::clamp(throttle, 0.0f, 1.0f) * (settings_->maxRpm - settings_->idleRpm) * 0.8f : 0.0f;
-  const float step = settings_->freeRevRate * seconds;
+  const float target = running_ ? settings_->idle_rpm + std::clamp(throttle, 0.0f, 1.0f) * (settings_->max_rpm - settings_->idle_rpm) * 0.8f : 0.0f;
+  const float step = settings_->free_rev_rate * seconds;
   rpm_ = rpm_ < target ? std::min(target, rpm_ + step) : std::max(target, rpm_ - step);
 }
 
 float VehicleEngine::RevFraction() const {
-  const float span = settings_->maxRpm - settings_->idleRpm;
-  return span > 0.0f ? std::clamp((rpm_ - settings_->idleRpm) / span, 0.0f, 1.0f) : 0.0f;
+  const float span = settings_->max_rpm - settings_->idle_rpm;
+  return span > 0.0f ? std::clamp((rpm_ - settings_->idle_rpm) / span, 0.0f, 1.0f) : 0.0f;
 }
 
 }  // namespace platform

@@ -8,12 +8,12 @@
 namespace platform {
 
 struct EngineSettings {
-  float maxTorque = 1500.0f;  // N·m at the curve's peak
-  float idleRpm = 600.0f;
-  float maxRpm = 2400.0f;     // the limiter
+  float max_torque = 1500.0f;  // N·m at the curve's peak
+  float idle_rpm = 600.0f;
+  float max_rpm = 2400.0f;     // the limiter
   // (rpm / maxRpm, torque / maxTorque), rising in rpm.
-  std::vector<Vec2> torqueCurve{{0.0f, 0.55f}, {0.45f, 1.0f}, {0.75f, 1.0f}, {1.0f, 0.75f}};
-  float freeRevRate = 2500.0f;  // rpm/s the engine gains or loses with the clutch open
+  std::vector<Vec2> torque_curve{{0.0f, 0.55f}, {0.45f, 1.0f}, {0.75f, 1.0f}, {1.0f, 0.75f}};
+  float free_rev_rate = 2500.0f;  // rpm/s the engine gains or loses with the clutch open
 };
 
 class VehicleEngine {
@@ -28,7 +28,7 @@ class VehicleEngine {
   // Torque at the flywheel for a throttle of 0..1 at the present revs; none off or at the limiter.
   float Torque(float throttle) const;
   // Clutch closed: the revs follow the wheels (never below idle while running).
-  void FollowWheels(float drivenRpm, float seconds);
+  void FollowWheels(float driven_rpm, float seconds);
   // Clutch open (neutral, shifting): the revs rise with throttle and fall back to idle.
   void FreeRev(float throttle, float seconds);
   // 0 at idle, 1 at the limiter.

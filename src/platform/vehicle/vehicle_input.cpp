@@ -21,7 +21,7 @@ VehicleInput InputFromHud(ControlMode mode, const HudDriveInput& hud, float tilt
   in.handbrake = hud.handbrake;
   switch (mode) {
     case ControlMode::TouchButtons: in.steer = (hud.right ? 1.0f : 0.0f) - (hud.left ? 1.0f : 0.0f); break;
-    case ControlMode::SteeringWheel: in.steer = std::clamp(hud.steeringWheel, -1.0f, 1.0f); break;
+    case ControlMode::SteeringWheel: in.steer = std::clamp(hud.steering_wheel, -1.0f, 1.0f); break;
     case ControlMode::Tilt: in.steer = std::clamp(tilt, -1.0f, 1.0f); break;
   }
   return in;

@@ -20,7 +20,7 @@ struct HudDriveInput {
   bool brake = false;
   bool left = false;           // touch-button mode
   bool right = false;          // touch-button mode
-  float steeringWheel = 0.0f;  // steering-wheel mode: the wheel's drag angle over its lock, -1..1
+  float steering_wheel = 0.0f;  // steering-wheel mode: the wheel's drag angle over its lock, -1..1
   bool handbrake = false;
 };
 

@@ -15,22 +15,22 @@ struct platform::FieldCodec<platform::WheelSettings> {
   static void Read(const Json& j, const FieldContext& c, WheelSettings& out) {
     WheelSettings s = out;
     ObjectFields f(j, c, "wheel settings");
-    f("radius", s.radius)("suspensionRestLength", s.suspensionRestLength)("suspensionTravel", s.suspensionTravel)(
-        "suspensionStiffness", s.suspensionStiffness)("dampingCompression", s.dampingCompression)(
-        "dampingRelaxation", s.dampingRelaxation)("frictionSlip", s.frictionSlip)("rollInfluence", s.rollInfluence)(
+    f("radius", s.radius)("suspensionRestLength", s.suspension_rest_length)("suspensionTravel", s.suspension_travel)(
+        "suspensionStiffness", s.suspension_stiffness)("dampingCompression", s.damping_compression)(
+        "dampingRelaxation", s.damping_relaxation)("frictionSlip", s.friction_slip)("rollInfluence", s.roll_influence)(
         "steered", s.steered)("driven", s.driven)("braked", s.braked)("handbrake", s.handbrake);
     f.Finish();
     out = s;
   }
   static Json Write(const WheelSettings& s) {
     return Json{{"radius", s.radius},
-                {"suspensionRestLength", s.suspensionRestLength},
-                {"suspensionTravel", s.suspensionTravel},
-                {"suspensionStiffness", s.suspensionStiffness},
-                {"dampingCompression", s.dampingCompression},
-                {"dampingRelaxation", s.dampingRelaxation},
-                {"frictionSlip", s.frictionSlip},
-                {"rollInfluence", s.rollInfluence},
+                {"suspensionRestLength", s.suspension_rest_length},
+                {"suspensionTravel", s.suspension_travel},
+                {"suspensionStiffness", s.suspension_stiffness},
+                {"dampingCompression", s.damping_compression},
+                {"dampingRelaxation", s.damping_relaxation},
+                {"frictionSlip", s.friction_slip},
+                {"rollInfluence", s.roll_influence},
                 {"steered", s.steered},
                 {"driven", s.driven},
                 {"braked", s.braked},
@@ -48,45 +48,45 @@ void RegisterVehicleComponents(ComponentRegistry& registry) {
       .Field("steering", &VehicleController::steering_)
       .Field("brakes", &VehicleController::brakes_)
       .Field("wheels", &VehicleController::wheels_)
-      .Field("leftIndicators", &VehicleController::leftIndicators_)
-      .Field("rightIndicators", &VehicleController::rightIndicators_)
-      .Field("engineSounds", &VehicleController::engineSounds_)
-      .Field("blinkInterval", &VehicleController::blinkInterval_)
-      .Field("minPitch", &VehicleController::minPitch_)
-      .Field("maxPitch", &VehicleController::maxPitch_)
-      .Field("playerControlled", &VehicleController::playerControlled_)
-      .Field("semiAutomatic", &VehicleController::semiAutomatic_)
-      .Field("engineOnAtStart", &VehicleController::engineOnAtStart_)
+      .Field("leftIndicators", &VehicleController::left_indicators_)
+      .Field("rightIndicators", &VehicleController::right_indicators_)
+      .Field("engineSounds", &VehicleController::engine_sounds_)
+      .Field("blinkInterval", &VehicleController::blink_interval_)
+      .Field("minPitch", &VehicleController::min_pitch_)
+      .Field("maxPitch", &VehicleController::max_pitch_)
+      .Field("playerControlled", &VehicleController::player_controlled_)
+      .Field("semiAutomatic", &VehicleController::semi_automatic_)
+      .Field("engineOnAtStart", &VehicleController::engine_on_at_start_)
       .Method("StartEngine", &VehicleController::StartEngine)
       .Method("StopEngine", &VehicleController::StopEngine);
   registry.Register<VehicleTrailer>("VehicleTrailer")
       .Field("wheels", &VehicleTrailer::wheels_)
-      .Field("standingParts", &VehicleTrailer::standingParts_)
-      .Field("brakeTorque", &VehicleTrailer::brakeTorque_)
-      .Field("rollingResistance", &VehicleTrailer::rollingResistance_);
+      .Field("standingParts", &VehicleTrailer::standing_parts_)
+      .Field("brakeTorque", &VehicleTrailer::brake_torque_)
+      .Field("rollingResistance", &VehicleTrailer::rolling_resistance_);
   registry.Register<ChaseCamera>("ChaseCamera")
       .Field("target", &ChaseCamera::target_)
       .Field("distance", &ChaseCamera::distance_)
       .Field("height", &ChaseCamera::height_)
-      .Field("lookHeight", &ChaseCamera::lookHeight_)
-      .Field("rotationDamping", &ChaseCamera::rotationDamping_)
-      .Field("heightDamping", &ChaseCamera::heightDamping_)
+      .Field("lookHeight", &ChaseCamera::look_height_)
+      .Field("rotationDamping", &ChaseCamera::rotation_damping_)
+      .Field("heightDamping", &ChaseCamera::height_damping_)
       .Field("clearance", &ChaseCamera::clearance_);
   registry.Register<TrailerHitch>("TrailerHitch")
-      .Field("rayLength", &TrailerHitch::rayLength_)
-      .Field("connectedAnchor", &TrailerHitch::connectedAnchor_)
-      .Field("settleSeconds", &TrailerHitch::settleSeconds_)
+      .Field("rayLength", &TrailerHitch::ray_length_)
+      .Field("connectedAnchor", &TrailerHitch::connected_anchor_)
+      .Field("settleSeconds", &TrailerHitch::settle_seconds_)
       .Field("camera", &TrailerHitch::camera_)
-      .Field("coupledDistance", &TrailerHitch::coupledDistance_)
-      .Field("coupledHeight", &TrailerHitch::coupledHeight_);
+      .Field("coupledDistance", &TrailerHitch::coupled_distance_)
+      .Field("coupledHeight", &TrailerHitch::coupled_height_);
   registry.Register<Autopilot>("Autopilot")
       .Field("route", &Autopilot::route_)
       .Field("loop", &Autopilot::loop_)
-      .Field("cruiseSpeed", &Autopilot::cruiseSpeed_)
-      .Field("cornerSpeed", &Autopilot::cornerSpeed_)
-      .Field("reverseSpeed", &Autopilot::reverseSpeed_)
-      .Field("arriveRadius", &Autopilot::arriveRadius_)
-      .Field("driveOnStart", &Autopilot::driveOnStart_);
+      .Field("cruiseSpeed", &Autopilot::cruise_speed_)
+      .Field("cornerSpeed", &Autopilot::corner_speed_)
+      .Field("reverseSpeed", &Autopilot::reverse_speed_)
+      .Field("arriveRadius", &Autopilot::arrive_radius_)
+      .Field("driveOnStart", &Autopilot::drive_on_start_);
 }
 
 }  // namespace platform

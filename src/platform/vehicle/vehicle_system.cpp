@@ -16,7 +16,7 @@ constexpr float kGravity = 9.81f;     // m/s²
 constexpr float kFullTiltSine = 0.5f;  // a 30° roll steers fully
 }  // namespace
 
-void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool& mouseSeen) {
+void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool& mouse_seen) {
   DriveKeys& keys = state.keys;
   keys.up = input.GetKey(Key::W) || input.GetKey(Key::UpArrow);
   keys.down = input.GetKey(Key::S) || input.GetKey(Key::DownArrow);
@@ -40,16 +40,16 @@ void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool&
   if (input.HasAccelerometer()) {
     state.tilt = std::clamp(input.Acceleration().x / kGravity / kFullTiltSine, -1.0f, 1.0f);
   } else {
-    mouseSeen = mouseSeen || input.GetAxisRaw("Mouse X") != 0.0f || input.GetAxisRaw("Mouse Y") != 0.0f;
+    mouse_seen = mouse_seen || input.GetAxisRaw("Mouse X") != 0.0f || input.GetAxisRaw("Mouse Y") != 0.0f;
     const float width = input.ScreenSize().x;
-    state.tilt = mouseSeen && width > 0.0f
+    state.tilt = mouse_seen && width > 0.0f
                      ? std::clamp(input.MousePosition().x / width * 2.0f - 1.0f, -1.0f, 1.0f)
                      : 0.0f;
   }
 }
 
 void VehicleSystem::Input(Engine& engine) {
-  if (auto* input = engine.GetSystem<InputSystem>()) ReadDriveInput(input->GetInput(), player_, mouseSeen_);
+  if (auto* input = engine.GetSystem<InputSystem>()) ReadDriveInput(input->GetInput(), player_, mouse_seen_);
 }
 
 VehicleSystem& InstallVehicles(Engine& engine) {

@@ -27,12 +27,12 @@ class VehicleSystem final : public EngineSystem {
  private:
   ControlMode mode_ = ControlMode::TouchButtons;
   PlayerDriveState player_;
-  bool mouseSeen_ = false;
+  bool mouse_seen_ = false;
 };
 
 // What the keyboard, a gamepad and the tilt give this frame. The mouse stands in for the tilt
 // only once it has moved (mouseSeen keeps that): before, its place means nothing.
-void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool& mouseSeen);
+void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool& mouse_seen);
 
 // Installs physics, the input system and the vehicle system (once) and returns the latter.
 VehicleSystem& InstallVehicles(Engine& engine);

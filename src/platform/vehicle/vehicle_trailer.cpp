@@ -21,7 +21,7 @@ struct VehicleTrailer::Impl final : physics_internal::StepListener {
     if (!body || !wheels.Ensure(*world, *body, owner.wheels_)) return;
     VehicleController* tractor = owner.Tractor();
     const float level = tractor ? tractor->BrakeLevel() : 1.0f;
-    const float rolling = owner.rollingResistance_ * body->Mass() * 9.81f / static_cast<float>(std::max(1, wheels.WheelCount()));
+    const float rolling = owner.rolling_resistance_ * body->Mass() * 9.81f / static_cast<float>(std::max(1, wheels.WheelCount()));
     int index = 0;
     for (auto& ref : owner.wheels_) {
       VehicleWheel* w = ref.Get();
@@ -29,7 +29,7 @@ struct VehicleTrailer::Impl final : physics_internal::StepListener {
       const float radius = std::max(0.05f, w->Settings().radius);
       wheels.SetEngineForce(index, 0.0f);
       wheels.SetSteering(index, 0.0f);
-      wheels.SetBrakeForce(index, level * owner.brakeTorque_ / radius + rolling, dt);
+      wheels.SetBrakeForce(index, level * owner.brake_torque_ / radius + rolling, dt);
       ++index;
     }
   }
@@ -55,7 +55,7 @@ void VehicleTrailer::OnEnable() {
   impl_->body = Object().GetComponent<RigidBody>();
   if (!impl_->body) GetEngine().Log().Error(Object().Path() + ": VehicleTrailer needs a RigidBody on the same object");
   impl_->world->Internal().AddListener(impl_.get());
-  for (auto& part : standingParts_)
+  for (auto& part : standing_parts_)
     if (part) part->SetActive(false);
 }
 
@@ -63,7 +63,7 @@ void VehicleTrailer::OnDisable() {
   if (impl_->world) impl_->world->Internal().RemoveListener(impl_.get());
   impl_->wheels.Release();
   if (IsDestroyPending() || Object().IsDestroyPending()) return;
-  for (auto& part : standingParts_)
+  for (auto& part : standing_parts_)
     if (part && !part->IsDestroyPending()) part->SetActive(true);
 }
 
@@ -81,7 +81,7 @@ VehicleController* VehicleTrailer::Tractor() const {
 
 int VehicleTrailer::WheelsInContact() const {
   int n = 0;
-  for (auto& w : wheels_) n += w && w->State().inContact;
+  for (auto& w : wheels_) n += w && w->State().in_contact;
   return n;
 }
 

@@ -35,9 +35,9 @@ class VehicleTrailer final : public Component {
   friend void RegisterVehicleComponents(ComponentRegistry&);
   struct Impl;
   std::vector<Ref<VehicleWheel>> wheels_;
-  std::vector<Ref<SceneObject>> standingParts_;
-  float brakeTorque_ = 12000.0f;   // N·m per wheel at the truck's full brake
-  float rollingResistance_ = 0.01f;  // of the weight
+  std::vector<Ref<SceneObject>> standing_parts_;
+  float brake_torque_ = 12000.0f;   // N·m per wheel at the truck's full brake
+  float rolling_resistance_ = 0.01f;  // of the weight
   std::unique_ptr<Impl> impl_;
 };
 

@@ -12,13 +12,13 @@ class ComponentRegistry;
 
 struct WheelSettings {
   float radius = 0.5f;              // m
-  float suspensionRestLength = 0.4f;  // m, from the mount to the wheel centre when unloaded
-  float suspensionTravel = 0.25f;   // m
-  float suspensionStiffness = 30.0f;
-  float dampingCompression = 3.0f;
-  float dampingRelaxation = 4.0f;
-  float frictionSlip = 1.2f;        // tyre grip, about the friction coefficient
-  float rollInfluence = 0.1f;       // 0: side forces at the road, 1: at the centre of mass
+  float suspension_rest_length = 0.4f;  // m, from the mount to the wheel centre when unloaded
+  float suspension_travel = 0.25f;   // m
+  float suspension_stiffness = 30.0f;
+  float damping_compression = 3.0f;
+  float damping_relaxation = 4.0f;
+  float friction_slip = 1.2f;        // tyre grip, about the friction coefficient
+  float roll_influence = 0.1f;       // 0: side forces at the road, 1: at the centre of mass
   bool steered = false;
   bool driven = false;
   bool braked = true;
@@ -27,10 +27,10 @@ struct WheelSettings {
 
 // What the wheel did in the last physics step.
 struct WheelState {
-  bool inContact = false;
-  float suspensionLength = 0.0f;  // m
+  bool in_contact = false;
+  float suspension_length = 0.0f;  // m
   float rotation = 0.0f;          // rad, accumulated spin
-  float steerAngle = 0.0f;        // rad, positive to the right
+  float steer_angle = 0.0f;        // rad, positive to the right
 };
 
 class VehicleWheel final : public Component {
@@ -44,9 +44,9 @@ class VehicleWheel final : public Component {
   friend class RaycastWheels;
   WheelSettings settings_;
   WheelState state_;
-  bool restCaptured_ = false;
-  Vec3 restLocal_{0.0f};     // in the chassis object's frame
-  Quat restRotation_{1, 0, 0, 0};
+  bool rest_captured_ = false;
+  Vec3 rest_local_{0.0f};     // in the chassis object's frame
+  Quat rest_rotation_{1, 0, 0, 0};
 };
 
 }  // namespace platform

@@ -43,7 +43,7 @@ class NavCrowdArrival : public ::testing::TestWithParam<ArriveCase> {};
 TEST_P(NavCrowdArrival, PlansThenBrakesToAStopAtTheStoppingDistance) {
   CrowdFixture f;
   NavAgentConfig config;
-  config.stoppingDistance = GetParam().stoppingDistance;
+  config.stopping_distance = GetParam().stoppingDistance;
   const auto id = f.crowd.AddAgent({-10, 0, 0}, config);
   ASSERT_TRUE(id);
   const Vec3 goal(10, 0, 0);
@@ -76,8 +76,8 @@ TEST_P(NavCrowdArrival, PlansThenBrakesToAStopAtTheStoppingDistance) {
   });
   EXPECT_NEAR(topSpeed, config.speed, 0.05f);
   EXPECT_LE(worstAccel, config.acceleration * 1.05f) << "braked harder than the agent can";
-  EXPECT_NEAR(glm::distance(f.crowd.Position(*id), goal), config.stoppingDistance, 0.1f);
-  EXPECT_NEAR(f.crowd.RemainingDistance(*id), config.stoppingDistance, 0.1f);
+  EXPECT_NEAR(glm::distance(f.crowd.Position(*id), goal), config.stopping_distance, 0.1f);
+  EXPECT_NEAR(f.crowd.RemainingDistance(*id), config.stopping_distance, 0.1f);
   EXPECT_LT(HorizontalSpeed(f.crowd.Velocity(*id)), 0.01f);
 
   // It stays put once there.
@@ -94,7 +94,7 @@ TEST(NavCrowd, WithoutAutoBrakingKeepsFullSpeedIntoTheGoal) {
   CrowdFixture f;
   auto speedNearGoal = [&](bool autoBraking, float z) {
     NavAgentConfig config;
-    config.autoBraking = autoBraking;
+    config.auto_braking = autoBraking;
     config.acceleration = 2.0f;  // braking from full speed takes 3 m
     const auto id = f.crowd.AddAgent({-10, 0, z}, config);
     f.crowd.SetDestination(*id, {8, 0, z});
@@ -150,7 +150,7 @@ TEST(NavCrowd, AgentUnderANewObstacleIsPutBackOnTheGround) {
   const auto id = f.crowd.AddAgent({0, 0, 0}, {});
   NavObstacleShape truck;
   truck.center = {0.5f, 1.5f, 0};
-  truck.halfExtents = {1.25f, 1.5f, 4.0f};
+  truck.half_extents = {1.25f, 1.5f, 4.0f};
   f.mesh.AddObstacle(truck);
   f.mesh.Update();
   f.crowd.Update(kStep);

@@ -53,7 +53,7 @@ TEST(NavMesh, SlopesUpToTheLimitAreWalkable) {
   NavMesh ok(HeightFieldGeometry({10, 10, 10}, 2, 2, gentle));
   EXPECT_TRUE(ok.IsWalkable({0, 1.5f, 0}, 0.1f));
   NavMeshSettings settings;
-  settings.agentMaxSlope = 40.0f;
+  settings.agent_max_slope = 40.0f;
   EXPECT_THROW(NavMesh(HeightFieldGeometry({10, 10, 10}, 2, 2, steep), settings), NavBuildError);
 }
 
@@ -61,7 +61,7 @@ TEST(NavMesh, RejectsFaultyInput) {
   EXPECT_THROW(NavMesh(NavGeometry{}), NavBuildError);
   EXPECT_THROW(NavMesh(PlaneGeometry({40, 40}, false)), NavBuildError) << "nothing may become walkable";
   NavMeshSettings bad;
-  bad.cellSize = 0.0f;
+  bad.cell_size = 0.0f;
   EXPECT_THROW(NavMesh(Ground(), bad), NavBuildError);
   EXPECT_THROW(HeightFieldGeometry({10, 1, 10}, 3, 3, {0, 0, 0}), NavBuildError);
   EXPECT_THROW(MeshGeometry({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}), NavBuildError);
@@ -80,7 +80,7 @@ class NavMeshCarving : public ::testing::TestWithParam<CarveCase> {};
 bool InFootprint(const NavObstacleShape& s, const Vec3& p, float margin) {
   if (s.kind == NavObstacleShape::Kind::Cylinder)
     return glm::length(Vec2(p.x - s.center.x, p.z - s.center.z)) < s.radius + margin;
-  return DistanceToBox(p, s.center, s.halfExtents, s.yawRadians) < margin;
+  return DistanceToBox(p, s.center, s.half_extents, s.yaw_radians) < margin;
 }
 
 TEST_P(NavMeshCarving, CarvesTheFootprintAndRestoresItOnRemoval) {
@@ -91,8 +91,8 @@ TEST_P(NavMeshCarving, CarvesTheFootprintAndRestoresItOnRemoval) {
   EXPECT_FALSE(mesh.UpToDate());
   mesh.Update();
   EXPECT_TRUE(mesh.UpToDate());
-  const float r = mesh.Settings().agentRadius;
-  const float cell = mesh.Settings().cellSize;
+  const float r = mesh.Settings().agent_radius;
+  const float cell = mesh.Settings().cell_size;
   int inside = 0, outside = 0;
   for (float x = -28; x <= 28; x += 0.5f)
     for (float z = -28; z <= 28; z += 0.5f) {
@@ -116,8 +116,8 @@ TEST_P(NavMeshCarving, CarvesTheFootprintAndRestoresItOnRemoval) {
 NavObstacleShape Box(Vec3 center, Vec3 half, float yawDegrees) {
   NavObstacleShape s;
   s.center = center;
-  s.halfExtents = half;
-  s.yawRadians = glm::radians(yawDegrees);
+  s.half_extents = half;
+  s.yaw_radians = glm::radians(yawDegrees);
   return s;
 }
 
@@ -166,7 +166,7 @@ TEST(NavMesh, MovingAnObstacleCarvesOnlyItsNewPlace) {
 
 TEST(NavMesh, RefusesObstaclesBeyondItsRoom) {
   NavMeshSettings settings;
-  settings.maxObstacles = 4;
+  settings.max_obstacles = 4;
   NavMesh mesh(Ground(), settings);
   std::vector<NavObstacleId> ids;
   for (int i = 0; i < 4; ++i) ids.push_back(mesh.AddObstacle(Cylinder({-12.0f + 6.0f * i, 1, 0}, 0.5f, 2)));

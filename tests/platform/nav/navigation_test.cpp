@@ -49,10 +49,10 @@ class LoopWalker final : public Component {
 // Horizontal distance from p to the footprint of a box turned by yaw (0 inside).
 float DistanceToFootprint(const Vec3& p, const NavObstacleShape& s) {
   const Vec3 d = p - s.center;
-  const float lx = std::cos(s.yawRadians) * d.x - std::sin(s.yawRadians) * d.z;
-  const float lz = std::sin(s.yawRadians) * d.x + std::cos(s.yawRadians) * d.z;
-  const float ox = std::max(std::abs(lx) - s.halfExtents.x, 0.0f);
-  const float oz = std::max(std::abs(lz) - s.halfExtents.z, 0.0f);
+  const float lx = std::cos(s.yaw_radians) * d.x - std::sin(s.yaw_radians) * d.z;
+  const float lz = std::sin(s.yaw_radians) * d.x + std::cos(s.yaw_radians) * d.z;
+  const float ox = std::max(std::abs(lx) - s.half_extents.x, 0.0f);
+  const float oz = std::max(std::abs(lz) - s.half_extents.z, 0.0f);
   return std::sqrt(ox * ox + oz * oz);
 }
 

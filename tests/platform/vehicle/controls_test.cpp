@@ -29,7 +29,7 @@ PlayerDriveState Hud(bool gas, bool brake, bool left, bool right, float wheel, f
   s.hud.brake = brake;
   s.hud.left = left;
   s.hud.right = right;
-  s.hud.steeringWheel = wheel;
+  s.hud.steering_wheel = wheel;
   s.tilt = tilt;
   return s;
 }

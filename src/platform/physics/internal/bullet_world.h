@@ -64,15 +64,15 @@ struct ColliderRec : Participant {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionShape> inner;  // the shape a wrapper (scaled mesh) points at
   std::unique_ptr<btTriangleMesh> mesh;
-  std::vector<float> heightData;            // the height field reads this
-  btTransform shapeOffset = btTransform::getIdentity();  // collider frame → shape frame
+  std::vector<float> height_data;            // the height field reads this
+  btTransform shape_offset = btTransform::getIdentity();  // collider frame → shape frame
   std::unique_ptr<btCollisionObject> object;  // static or trigger; bodies hold compound children
-  bool inWorld = false;
-  bool shapeDirty = true;
-  bool resolveDirty = true;
+  bool in_world = false;
+  bool shape_dirty = true;
+  bool resolve_dirty = true;
   std::uint64_t chain = 0;
-  Vec3 builtScale{0.0f};
-  int childIndex = -1;
+  Vec3 built_scale{0.0f};
+  int child_index = -1;
 };
 
 struct BodyRec : Participant {
@@ -81,35 +81,35 @@ struct BodyRec : Participant {
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> rb;
   std::vector<ColliderRec*> colliders;  // compound child order
-  bool inWorld = false;
+  bool in_world = false;
   bool rebuild = true;
-  bool settingsDirty = true;
+  bool settings_dirty = true;
   std::uint64_t chain = 0;
   int depth = 0;
   // Interpolation: the pose before the last step, and the object's chain while it is drawn
   // between steps (nullopt when it shows its stepped pose).
   btTransform previous = btTransform::getIdentity();
-  bool hasPrevious = false;
-  std::optional<std::uint64_t> shownChain;
+  bool has_previous = false;
+  std::optional<std::uint64_t> shown_chain;
 };
 
 struct JointRec {
   ConfigurableJoint* joint = nullptr;
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-  btRigidBody* builtA = nullptr;
-  btRigidBody* builtB = nullptr;
-  btQuaternion frameBRotation = btQuaternion::getIdentity();  // kept from when joined
+  btRigidBody* built_a = nullptr;
+  btRigidBody* built_b = nullptr;
+  btQuaternion frame_b_rotation = btQuaternion::getIdentity();  // kept from when joined
   bool dirty = true;
   bool reconnect = true;
-  bool reportedMissingBody = false;
+  bool reported_missing_body = false;
 };
 
 // Takes part in every step: vehicles apply their forces before it and read wheels after it.
 class StepListener {
  public:
   virtual ~StepListener() = default;
-  virtual void BeforePhysicsStep(float stepSeconds) = 0;
-  virtual void AfterPhysicsStep(float stepSeconds) = 0;
+  virtual void BeforePhysicsStep(float step_seconds) = 0;
+  virtual void AfterPhysicsStep(float step_seconds) = 0;
   // The Bullet body of this RigidBody is about to go away; drop every reference to it.
   virtual void BodyLost(RigidBody&) {}
 };
@@ -117,7 +117,7 @@ class StepListener {
 // A ray test that knows our filters: triggers, an ignored body, and which collider was hit.
 struct RayResult {
   const btCollisionObject* object = nullptr;
-  int childIndex = -1;
+  int child_index = -1;
   btVector3 point{0, 0, 0};
   btVector3 normal{0, 1, 0};
   btScalar fraction = 1;
@@ -131,28 +131,28 @@ struct WorldImpl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btGhostPairCallback ghostPairs;
+  btGhostPairCallback ghost_pairs;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   std::uint64_t steps = 0;
-  std::uint64_t nextId = 1;
+  std::uint64_t next_id = 1;
 
   std::map<std::uint64_t, std::unique_ptr<ColliderRec>> colliders;
   std::map<std::uint64_t, std::unique_ptr<BodyRec>> bodies;
-  std::vector<BodyRec*> bodiesByDepth;
+  std::vector<BodyRec*> bodies_by_depth;
   std::map<std::uint64_t, std::unique_ptr<JointRec>> joints;
   std::vector<StepListener*> listeners;
-  bool structureDirty = true;
-  bool depthDirty = true;
+  bool structure_dirty = true;
+  bool depth_dirty = true;
 
   // Contact bookkeeping, keyed by participant ids.
   struct TriggerPair {
-    std::uint64_t lastStep = 0;
+    std::uint64_t last_step = 0;
     Ref<Collider> trigger;
-    Ref<SceneObject> otherActor;  // the other body's object, or the static collider's object
-    std::vector<Ref<Collider>> otherColliders;
+    Ref<SceneObject> other_actor;  // the other body's object, or the static collider's object
+    std::vector<Ref<Collider>> other_colliders;
   };
-  std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> triggerPairs;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> trigger_pairs;
   std::set<std::pair<std::uint64_t, std::uint64_t>> touching;  // solid pairs in contact
 
   enum class EventKind { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit };
@@ -174,9 +174,9 @@ struct WorldImpl {
   void SendEvents();
 
   std::optional<RayResult> CastRay(const btVector3& from, const btVector3& to, int mask,
-                                   const btCollisionObject* ignore, const SceneObject* ignoreHierarchy = nullptr) const;
+                                   const btCollisionObject* ignore, const SceneObject* ignore_hierarchy = nullptr) const;
   // The collider a ray or contact touched: child index counts for bodies.
-  Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  Collider* ColliderOf(const btCollisionObject* object, int child_index) const;
 
   btRigidBody* BulletBody(const RigidBody& body) const;
   void AddListener(StepListener* listener);
@@ -198,14 +198,14 @@ struct WorldImpl {
   void SyncBodyTransform(BodyRec& rec);
   void SyncJoints();
   void BuildJoint(JointRec& rec);
-  void ForgetParticipant(std::uint64_t id, bool isTrigger);
+  void ForgetParticipant(std::uint64_t id, bool is_trigger);
   void Queue(EventKind kind, SceneObject* target, const ContactEvent& data);
   btTransform BodyFrame(const RigidBody& body) const;
 
   void Deliver(EventKind kind, SceneObject& target, const ContactEvent& data);
 
-  std::vector<PendingEvent> pending_;
-  btAlignedObjectArray<btPersistentManifold*> manifoldScratch_;
+  std::vector<PendingEvent> pending;
+  btAlignedObjectArray<btPersistentManifold*> manifold_scratch;
 };
 
 std::uint64_t ChainHash(const SceneObject& object);
