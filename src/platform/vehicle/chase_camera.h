@@ -3,7 +3,8 @@
 // the target, it eases its heading and height toward the target's, looks at a point above
 // the target and keeps out of the ground and walls: a ray from the target back to the wanted
 // place stops it short of anything solid that is not part of the target (its trailer too),
-// and it never sinks below the ground under it. Units: m, 1/s.
+// and it never sinks below the ground under it. A player's drag swings it round the target
+// (Orbit); let go, it eases back behind. Units: m, radians, 1/s.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -22,6 +23,11 @@ class ChaseCamera final : public Component {
   void SetDistance(float metres) { distance_ = metres; }
   float Height() const { return height_; }
   void SetHeight(float metres) { height_ = metres; }
+  // Swings the camera round the target by this much more (positive: to the target's right).
+  // While held the swing stays; once let go it eases back to 0.
+  void Orbit(float radians);
+  void SetOrbitHeld(bool held) { orbit_held_ = held; }
+  float OrbitAngle() const { return orbit_; }
 
   void LateUpdate() override;
 
@@ -37,6 +43,9 @@ class ChaseCamera final : public Component {
   bool snap_ = true;
   float yaw_ = 0.0f;               // radians, current heading of the camera about the target
   float camera_height_ = 0.0f;      // m, current world height
+  float orbit_ = 0.0f;              // radians, the player's swing on top of the heading
+  float orbit_return_ = 2.0f;       // 1/s
+  bool orbit_held_ = false;
 };
 
 }  // namespace platform
