@@ -1,5 +1,7 @@
 #include "gameplay/register_flow.h"
 
+#include "gameplay/game_fail.h"
+#include "gameplay/level_fail.h"
 #include "gameplay/trailer.h"
 #include "gameplay/trailer_attach.h"
 #include "gameplay/trailer_attach_point.h"
@@ -30,5 +32,9 @@ void RegisterFlowComponents(platform::ComponentRegistry& registry) {
       .Method("AttachTrailer", &P::AttachTrailer)
       .Method("SetTrailerPosition", &P::SetTrailerPosition);
   registry.Register<Trailer>("Trailer").Field("trailerJoint", &Trailer::trailerJoint);
+  registry.Register<GameFail>("GameFail");
+  registry.Register<LevelFail>("LevelFail")
+      .Field("PlayPanel", &LevelFail::PlayPanel)
+      .Field("IsAdShow", &LevelFail::IsAdShow);
   registry.Register<WaterParticle>("WaterParticle").Field("TireWater", &WaterParticle::TireWater);
 }
