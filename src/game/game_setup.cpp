@@ -15,6 +15,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/trigger2d.h"
 #include "platform/vehicle/vehicle_system.h"
+#include "rigs/register_rigs.h"
 
 void RegisterAllComponents(platform::Engine& engine) {
   auto& registry = engine.Registry();
@@ -26,6 +27,7 @@ void RegisterAllComponents(platform::Engine& engine) {
   platform::RegisterNavComponents(registry);
   platform::RegisterAnimationComponents(registry);
   RegisterGameComponents(registry);
+  rigs::RegisterRigPrefabs(engine);
 }
 
 void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {

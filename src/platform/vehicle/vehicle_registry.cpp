@@ -89,6 +89,8 @@ void RegisterVehicleComponents(ComponentRegistry& registry) {
       .Field("camera", &ChaseCameraDrag::camera)
       .Field("radiansPerUnit", &ChaseCameraDrag::radiansPerUnit);
   registry.Register<TrailerHitch>("TrailerHitch")
+      .Field("pointTag", &TrailerHitch::point_tag_)
+      .Field("trailerWheels", &TrailerHitch::trailer_wheels_)
       .Field("rayLength", &TrailerHitch::ray_length_)
       .Field("connectedAnchor", &TrailerHitch::connected_anchor_)
       .Field("settleSeconds", &TrailerHitch::settle_seconds_)
