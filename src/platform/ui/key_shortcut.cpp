@@ -5,6 +5,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/input_system.h"
+#include "platform/ui/slider_keys.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -57,6 +58,10 @@ void RegisterKeyShortcut(ComponentRegistry& registry) {
   registry.Register<KeyShortcut>("KeyShortcut")
       .Field("keys", &KeyShortcut::keys)
       .Field("padButtons", &KeyShortcut::padButtons);
+  registry.Register<SliderKeys>("SliderKeys")
+      .Field("keys", &SliderKeys::keys)
+      .Field("padButtons", &SliderKeys::padButtons)
+      .Field("values", &SliderKeys::values);
 }
 
 }  // namespace platform

@@ -40,6 +40,7 @@ class KeyShortcut : public Component {
   bool held_ = false;
 };
 
+// Registers KeyShortcut and SliderKeys.
 void RegisterKeyShortcut(ComponentRegistry& registry);
 
 }  // namespace platform
