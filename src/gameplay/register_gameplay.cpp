@@ -12,6 +12,7 @@
 #include "gameplay/register_flow.h"
 #include "gameplay/play_ui.h"
 #include "gameplay/traffic_car.h"
+#include "gameplay/register_walk_mode.h"
 #include "platform/engine/component_registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/render/camera.h"
@@ -244,4 +245,5 @@ void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
   RegisterPlayUI(registry);
   RegisterSceneHelpers(registry);
   RegisterCityTraffic(registry);
+  RegisterWalkModeComponents(registry);
 }
