@@ -232,7 +232,7 @@ def build(index, spec):
         for w in walkers:
             for comp in w["components"]:
                 if comp["type"] == "Patrol":
-                    comp["points"] = [p.replace("{LEVEL}", f"Levels/City/{name}") for p in comp["points"]]
+                    comp["points"] = [p.replace("{LEVEL}", name) for p in comp["points"]]
         parts.append(obj("Walkers", children=walkers + points))
         parts.append(obj("WalkGround", children=walk_ground))
 
