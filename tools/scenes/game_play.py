@@ -203,8 +203,9 @@ SKIES = {
                 "fogColor": rgba(0.86, 0.89, 0.93)},
     "RainSky": {"sky": "Cube", "cube": "Storm", "ambientColor": rgba(0.3, 0.32, 0.36),
                 "groundAmbientColor": rgba(0.16, 0.16, 0.17), "fogColor": rgba(0.42, 0.45, 0.5)},
-    "NightSky": {"sky": "Cube", "cube": "Night", "ambientColor": rgba(0.12, 0.14, 0.22),
-                 "groundAmbientColor": rgba(0.05, 0.05, 0.07), "fogColor": rgba(0.05, 0.06, 0.1)},
+    # Moonlight enough to see the land's shape; the road ahead is the headlights' to show.
+    "NightSky": {"sky": "Cube", "cube": "Night", "ambientColor": rgba(0.2, 0.23, 0.34),
+                 "groundAmbientColor": rgba(0.08, 0.08, 0.11), "fogColor": rgba(0.06, 0.07, 0.12)},
 }
 
 

@@ -205,8 +205,8 @@ def street_lamp(name, pos, lit=True):
             look("Head", (0, 6.0, 0), "Box", (0.6, 0.22, 0.6), LAMP_HEAD, emission=rgba(0.9, 0.82, 0.55),
                  shadows=False)]
     if lit:
-        kids.append(place("Light", (0, 5.8, 0), {"type": "PointLight", "color": rgba(1, 0.88, 0.65), "intensity": 1.6,
-                                                "range": 18}))
+        kids.append(place("Light", (0, 5.8, 0), {"type": "PointLight", "color": rgba(1, 0.88, 0.65), "intensity": 0.9,
+                                                "range": 16}))
     return place(name, pos, {"type": "CylinderCollider", "radius": 0.12, "height": 6, "center": [0, 3, 0]},
                  children=kids)
 
