@@ -12,7 +12,7 @@ const char* AppUsage() {
   --script FILE        replay a script (docs/scripts.md); exit 0 if every expectation held
   --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/cargohaul)
   --content-dir DIR    read scenes and settings from DIR
-  --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround, WalkYard)
+  --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround, WalkYard, DriveHud)
   --level MODE:N       start in level N (1-15) of Hill, Offroad, City or Parking
   --truck N            with --level: drive truck N (1-5; 3 to 5 pull a trailer)
   --trailer N          with --level: the trailer (1-3)
