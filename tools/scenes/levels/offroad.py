@@ -105,8 +105,8 @@ def ruts(track, every=8.0):
             x0, y0, z0, _ = track.at(d, side)
             x1, y1, z1, _ = track.at(d + every, side)
             run = math.hypot(x1 - x0, z1 - z0)
-            out.append(look(f"Rut{n + 1:03d}", ((x0 + x1) / 2, (y0 + y1) / 2 + 0.035, (z0 + z1) / 2), "Box",
-                            (0.5, 0.04, run + 0.3), RUT, yaw=math.degrees(math.atan2(x1 - x0, z1 - z0)),
+            out.append(look(f"Rut{n + 1:03d}", ((x0 + x1) / 2, (y0 + y1) / 2 + 0.05, (z0 + z1) / 2), "Plane",
+                            (0.5, 1, run + 0.3), RUT, yaw=math.degrees(math.atan2(x1 - x0, z1 - z0)),
                             pitch=-math.degrees(math.atan2(y1 - y0, run)), shadows=False))
             n += 1
         d += every
