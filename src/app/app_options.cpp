@@ -12,7 +12,7 @@ const char* AppUsage() {
   --script FILE        replay a script (docs/scripts.md); exit 0 if every expectation held
   --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/cargohaul)
   --content-dir DIR    read scenes and settings from DIR
-  --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround)
+  --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround, WalkYard)
   --frames N           stop after N frames
   --screenshot FILE    after the last frame, write the screen to FILE (PNG)
   --set KEY=VALUE      override a build setting of content/settings.json

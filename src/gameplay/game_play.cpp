@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/preference_keys.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/play_ui.h"
-#include "gameplay/preference_defaults.h"
 #include "gameplay/scene_lookup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/preference_store.h"
@@ -34,7 +34,7 @@ void GamePlay::Start() {
   SetEngineSoundVolume();
   for (const ObjectRef& view : {DriverCamera, TopCamera})
     if (auto* camera = view ? view->GetComponent<platform::Camera>() : nullptr)
-      camera->farClipPlane = static_cast<float>(ReadCameraFar(Prefs()));
+      camera->farClipPlane = static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar));
   // Path-finding agents walk the city; elsewhere nothing needs to steer round the truck.
   if (auto* obstacle = GetComponent<platform::NavObstacle>()) {
     const GameManager* game = GameManager::Instance();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/preference_keys.h"
 #include "gameplay/level_mode.h"
-#include "gameplay/preference_defaults.h"
 #include "gameplay/scene_lookup.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/scene_object.h"
@@ -201,8 +201,10 @@ void LevelManager::SetTrailerAttachPoint() {
 }
 
 void LevelManager::SetCameraFar() {
-  if (auto* camera = DriveCamera.Get()) camera->farClipPlane = static_cast<float>(ReadCameraFar(Prefs()));
-  if (auto* camera = FPCamera.Get()) camera->farClipPlane = static_cast<float>(ReadCameraFar(Prefs()));
+  if (auto* camera = DriveCamera.Get())
+    camera->farClipPlane = static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar));
+  if (auto* camera = FPCamera.Get())
+    camera->farClipPlane = static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar));
 }
 
 void LevelManager::SetFirstPersonCharacter() {

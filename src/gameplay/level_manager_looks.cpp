@@ -54,7 +54,13 @@ void LevelManager::SetEnvironmentforHillandOffroadmode() {
   const Look look = kCycle[static_cast<std::size_t>(SelectedLevel % 4)];
   const bool snowy = look == Look::Snow || look == Look::Night;
 
-  if (auto* terrain = trn.Get()) SetLayerTextures(*terrain, snowy ? SnowTextures : GreenTextures);
+  if (auto* terrain = trn.Get()) {
+    const std::vector<std::string>& textures = snowy ? SnowTextures : GreenTextures;
+    if (static_cast<int>(textures.size()) != terrain->LayerCount())
+      Log(std::string(snowy ? "SnowTextures" : "GreenTextures") + " has " + std::to_string(textures.size()) +
+          " textures for " + std::to_string(terrain->LayerCount()) + " terrain layers");
+    SetLayerTextures(*terrain, textures);
+  }
   switch (look) {
     case Look::Snow: SetSky(GetEngine(), SnowSky); break;
     case Look::Green: SetSky(GetEngine(), GreenSky); break;

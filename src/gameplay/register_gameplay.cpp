@@ -10,6 +10,7 @@
 #include "gameplay/patrol.h"
 #include "gameplay/register_flow.h"
 #include "gameplay/play_ui.h"
+#include "gameplay/register_walk_mode.h"
 #include "platform/engine/component_registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/render/camera.h"
@@ -226,4 +227,5 @@ void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
   RegisterFlowComponents(registry);
   RegisterPlayUI(registry);
   RegisterSceneHelpers(registry);
+  RegisterWalkModeComponents(registry);
 }

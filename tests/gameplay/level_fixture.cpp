@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "gameplay/arrow_follow.h"
+#include "platform/ads/ads_sdk.h"
 #include "platform/audio/audio_mixer_group.h"
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_obstacle.h"
@@ -49,6 +50,7 @@ LevelFixture::LevelFixture() {
   platform::InstallPhysics(engine());
   platform::InstallVehicles(engine());
   platform::InstallNavigation(engine());
+  platform::InstallAds(engine(), {.fill = platform::FillPolicy::Never()});
   SceneObject& game = engine().CreateObject("Game");
   game.AddComponent<GameManager>();
   SceneObject& mixer = engine().CreateObject("GameSound", &game);

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/physics_world.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {
 
@@ -28,9 +29,21 @@ void ChaseCamera::SetTarget(SceneObject* target) {
 
 void ChaseCamera::Orbit(float radians) { orbit_ = std::clamp(orbit_ + radians, -kPi, kPi); }
 
+bool ChaseCamera::AdoptPlayerVehicle() {
+  if (target_) return true;
+  for (auto* vehicle : GetEngine().FindObjectsOfType<VehicleController>())
+    if (vehicle->IsActivePlayerVehicle()) {
+      SetTarget(&vehicle->Object());
+      return true;
+    }
+  return false;
+}
+
+void ChaseCamera::OnEnable() { AdoptPlayerVehicle(); }
+
 void ChaseCamera::LateUpdate() {
+  if (!AdoptPlayerVehicle()) return;
   SceneObject* target = target_.Get();
-  if (!target) return;
   const float dt = Time().DeltaTime();
   const Vec3 forward = target->Forward();
   const float wanted_yaw = std::atan2(forward.x, forward.z);

@@ -3,8 +3,9 @@
 // the target, it eases its heading and height toward the target's, looks at a point above
 // the target and keeps out of the ground and walls: a ray from the target back to the wanted
 // place stops it short of anything solid that is not part of the target (its trailer too),
-// and it never sinks below the ground under it. A player's drag swings it round the target
-// (Orbit); let go, it eases back behind. Units: m, radians, 1/s.
+// and it never sinks below the ground under it. Without a target it takes the vehicle the
+// player drives, when it is enabled and each frame until one is in the scene. A player's drag
+// swings it round the target (Orbit); let go, it eases back behind. Units: m, radians, 1/s.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -29,10 +30,13 @@ class ChaseCamera final : public Component {
   void SetOrbitHeld(bool held) { orbit_held_ = held; }
   float OrbitAngle() const { return orbit_; }
 
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:
   friend void RegisterVehicleComponents(ComponentRegistry&);
+  // Follows the player's vehicle if it has no target; false when there is none.
+  bool AdoptPlayerVehicle();
   Ref<SceneObject> target_;
   float distance_ = 12.0f;
   float height_ = 4.0f;
