@@ -367,9 +367,13 @@ def _icon_pipes():
 
 
 def _icon_tyres():
-    return [obj(f"Tyre{i + 1}", ui(pos=(0, -75 + 50 * i), size=(190, 44)), image(RUBBER, raycast=False))
-            for i in range(4)] + [obj("Hole", ui(pos=(0, 0), size=(50, 196)), image(rgba(0.03, 0.03, 0.03, 0.0),
-                                                                                    raycast=False))]
+    """Four tyres stacked flat, seen from the side: treads and the rims' shadow."""
+    out = []
+    for i in range(4):
+        out.append(obj(f"Tyre{i + 1}", ui(pos=(0, -78 + 52 * i), size=(200, 44)), image(rgba(0.3, 0.3, 0.33), raycast=False),
+                       children=[obj(f"Tread{k + 1}", ui(pos=(-75 + 30 * k, 0), size=(8, 44)),
+                                     image(rgba(0.18, 0.18, 0.2), raycast=False)) for k in range(6)]))
+    return out
 
 
 def _icon_logs():
@@ -403,7 +407,7 @@ def _weight(panel, load):
 
 def _card(panel, index, load, caption):
     x = (index - 1) * 500
-    return obj(load, ui(pos=(x, -40), size=(440, 560)), image(CARD), button(action(LEVEL_MANAGER, "LevelManager",
+    return obj(load, ui(pos=(x, -110), size=(440, 560)), image(CARD), button(action(LEVEL_MANAGER, "LevelManager",
                                                                                    "SelectCargo", index)),
                children=[
                    obj("Picture", ui(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(300, 260)),
@@ -421,7 +425,7 @@ def cargo_panel(panel):
     return obj(f"CargoSelectionPanel{panel + 1}", canvas(sort_order=5), active=False, children=[
         obj("Shade", stretch(), image(SHADE)),
         obj("Title", ui(anchor=(0.5, 1), pos=(0, -190), size=(1200, 90)), text("CHOOSE YOUR CARGO", 70, AMBER)),
-        obj("Hint", ui(anchor=(0.5, 1), pos=(0, -270), size=(1400, 60)),
+        obj("Hint", ui(anchor=(0.5, 1), pos=(0, -262), size=(1400, 60)),
             text("Heavier loads pull harder on the hills. Drive gently: a load that falls off ends the level.", 36,
                  WHITE)),
         obj("Cards", stretch(), children=cards),
