@@ -303,6 +303,14 @@ void ScriptRunner::AddBuiltins() {
     return std::nullopt;
   }, "expect-scene NAME");
 
+  AddCommand("expect-time-scale", 1, 1, [](ScriptContext& c) -> Result {
+    auto want = ParseNumber(c.Line().args[0]);
+    if (!want) return "not a number: " + c.Line().args[0];
+    const float scale = c.GetEngine().Time().TimeScale();
+    if (std::abs(scale - *want) > 1e-6) return "time scale is " + std::to_string(scale) + ", expected " + c.Line().args[0];
+    return std::nullopt;
+  }, "expect-time-scale VALUE");
+
   AddCommand("dump-scene", 0, 1, [](ScriptContext& c) -> Result { return Emit(DumpObjects(c.GetEngine()), c.Line()); },
              "dump-scene [FILE]");
   AddCommand("dump-store", 0, 1, [](ScriptContext& c) -> Result { return Emit(c.GetEngine().Prefs().ToJson(), c.Line()); },

@@ -5,6 +5,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/input_system.h"
+#include "platform/ui/slider_keys.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -27,6 +28,14 @@ void FieldCodec<GamepadButton>::Read(const Json& j, const FieldContext&, Gamepad
   ThrowExpected("a gamepad button name (\"South\", \"Start\", \"A\", ...)", j);
 }
 
+bool KeyShortcut::OnTop(const UiButton& button) const {
+  const UiFrame& frame = InputOf(GetEngine()).LastUiFrame();
+  const UiNode* node = frame.Find(Object());
+  if (!node) return false;
+  const Vec2 centre = frame.ToScreen(*node, node->to_canvas.Apply(node->box.Center()));
+  return PointerRouter::HitTest(frame, centre).button == &button;
+}
+
 void KeyShortcut::Update() {
   auto* button = GetComponent<UiButton>();
   if (!button) return;
@@ -38,7 +47,7 @@ void KeyShortcut::Update() {
                          std::any_of(padButtons.begin(), padButtons.end(),
                                      [&](GamepadButton b) { return input.GetGamepadButtonDown(b); });
   if (!held_) {
-    if (went_down && button->PointerDown()) held_ = true;
+    if (went_down && OnTop(*button) && button->PointerDown()) held_ = true;
     return;
   }
   if (any_held) return;
@@ -57,6 +66,10 @@ void RegisterKeyShortcut(ComponentRegistry& registry) {
   registry.Register<KeyShortcut>("KeyShortcut")
       .Field("keys", &KeyShortcut::keys)
       .Field("padButtons", &KeyShortcut::padButtons);
+  registry.Register<SliderKeys>("SliderKeys")
+      .Field("keys", &SliderKeys::keys)
+      .Field("padButtons", &SliderKeys::padButtons)
+      .Field("values", &SliderKeys::values);
 }
 
 }  // namespace platform

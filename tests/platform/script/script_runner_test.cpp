@@ -55,6 +55,7 @@ expect-key Gdpr "ShowRelevant"
 slider /Canvas/Far 350.5
 set-key Extra 5
 expect-key Extra 5
+expect-time-scale 1
 )"),
             0);
   EXPECT_EQ(clicks_, 1);
@@ -69,6 +70,14 @@ TEST_F(Scripts, FailuresNameTheirLineAndTheRunGoesOn) {
   EXPECT_NE(runner_.Messages()[1].find("t.script:2:"), std::string::npos);
   EXPECT_NE(runner_.Messages()[2].find("t.script:3: click: /Canvas/Hidden has no button"), std::string::npos);
   EXPECT_EQ(clicks_, 1) << "the line after the failures still ran";
+}
+
+TEST_F(Scripts, TimeScaleIsChecked) {
+  harness_.engine().Time().SetTimeScale(0.0f);
+  EXPECT_EQ(RunScript("expect-time-scale 0\nexpect-time-scale 1\n"), 1);
+  ASSERT_EQ(runner_.Messages().size(), 1u);
+  EXPECT_NE(runner_.Messages()[0].find("t.script:2: expect-time-scale: time scale is 0"), std::string::npos)
+      << runner_.Messages()[0];
 }
 
 TEST_F(Scripts, UnreadableLinesStopTheRunBeforeItStarts) {
