@@ -9,6 +9,7 @@
 #include "content_location.h"
 #include "startup_record.h"
 #include "game/game_setup.h"
+#include "game/level_session.h"
 #include "platform/ads/fill_policy.h"
 #include "platform/engine/run_log.h"
 #include "platform/render/screenshot.h"
@@ -66,7 +67,14 @@ std::optional<GameRun::StartFailure> GameRun::Start() {
   try {
     RegisterAllComponents(*engine_);
     InstallGame(*engine_, SetupFor(options_, stop_requested_));
-    engine_->LoadSceneNow(options_.scene);
+    if (auto choice = options_.level ? ParseLevelChoice(*options_.level) : std::nullopt) {
+      choice->truck = options_.truck;
+      choice->trailer = options_.trailer;
+      choice->on_foot = options_.on_foot;
+      OpenLevel(*engine_, *choice);
+    } else {
+      engine_->LoadSceneNow(options_.scene);
+    }
   } catch (const std::exception& e) {
     engine_->Log().Error(e.what());
     engine_.reset();

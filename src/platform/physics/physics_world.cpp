@@ -69,6 +69,8 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+
 PhysicsWorld& InstallPhysics(Engine& engine) {
   if (auto* world = engine.GetSystem<PhysicsWorld>()) return *world;
   return engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
