@@ -1,5 +1,5 @@
-// The whole menu without a pointer, through the game's executable: once with the keyboard
-// alone, once with gamepad events alone (the scripts beside this file).
+// The whole menu and a level without a pointer, through the game's executable: once with the
+// keyboard alone, once with gamepad events alone (the scripts beside this file).
 #include <gtest/gtest.h>
 
 #include <string>

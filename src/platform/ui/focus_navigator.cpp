@@ -190,6 +190,7 @@ void FocusNavigator::Update(const UiFrame& frame, const Input& input) {
     claimed_pad_.clear();
     if (UiButton* held = held_.Get()) held->PointerUp();
     held_ = nullptr;
+    focused_ = nullptr;  // what was focused is gone or covered
     return;
   }
   const bool valid = std::any_of(candidates.begin(), candidates.end(),
