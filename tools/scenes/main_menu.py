@@ -378,9 +378,49 @@ def display_page():
     return page
 
 
+DRIVE_ACTIONS = [("Accelerate", "ACCELERATE"), ("Brake", "BRAKE / REVERSE"), ("SteerLeft", "STEER LEFT"),
+                 ("SteerRight", "STEER RIGHT"), ("Handbrake", "HANDBRAKE")]
+WALK_ACTIONS = [("WalkForward", "WALK FORWARD"), ("WalkBack", "WALK BACK"), ("WalkLeft", "WALK LEFT"),
+                ("WalkRight", "WALK RIGHT")]
+
+
+def binding_button(name, x, y, width, action_name, slot):
+    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(width, 60)), image(SLATE), button(),
+               {"type": "BindingButton", "action": action_name, "slot": slot,
+                "caption": f"{KEYS_PAGE}/{action_name}/{name}/Caption"},
+               children=[label("", 28, name="Caption")])
+
+
+def binding_row(action_name, caption, x, y):
+    return obj(action_name, stretch(), children=[
+        obj("Name", ui(anchor=(0, 1), pos=(x, y), size=(250, 60)), text(caption, 28, WHITE, "Left")),
+        binding_button("Key", x + 250, y, 170, action_name, "Keyboard"),
+        binding_button("Controller", x + 435, y, 190, action_name, "Controller"),
+    ])
+
+
+KEYS_PAGE = "/Canvas/SettingsPanel/Box/Pages/Keys"
+
+
+def keys_page():
+    """The controls: each driving and walking action's key and its gamepad or wheel binding.
+    Click one, then press the key (Escape keeps the old one) or push the stick, pedal or button."""
+    heads = [obj(f"Heading{i}", ui(anchor=(0, 1), pos=(x, -5), size=(625, 50)), text(caption, 30, AMBER, "Left"))
+             for i, (x, caption) in enumerate([(20, "DRIVING          KEY            PAD / WHEEL"),
+                                               (680, "WALKING          KEY            PAD / WHEEL")])]
+    rows = [binding_row(a, c, 20, -60 - i * 70) for i, (a, c) in enumerate(DRIVE_ACTIONS)]
+    rows += [binding_row(a, c, 680, -60 - i * 70) for i, (a, c) in enumerate(WALK_ACTIONS)]
+    reset = plain_button("Reset", ui(anchor=(0, 1), pos=(1115, -340), size=(190, 60)), RED, "DEFAULTS", 28,
+                         action(KEYS_PAGE, "ControlBindings", "ResetToDefaults"))
+    page = settings_page("Keys", active=False, children=[*heads, *rows, reset])
+    page.setdefault("components", []).insert(0, {"type": "ControlBindings"})
+    return page
+
+
 def settings_overlay():
-    tabs = [("Controls", "CONTROLS"), ("Graphics", "GRAPHICS"), ("Game", "GAME"), ("Display", "DISPLAY")]
-    tab_buttons = [obj(n, ui(anchor=(0.5, 1), pos=(-495 + i * 330, -130), size=(310, 90)), image(SLATE),
+    tabs = [("Controls", "CONTROLS"), ("Graphics", "GRAPHICS"), ("Game", "GAME"), ("Display", "DISPLAY"),
+            ("Keys", "KEYS")]
+    tab_buttons = [obj(n, ui(anchor=(0.5, 1), pos=(-524 + i * 262, -130), size=(250, 90)), image(SLATE),
                        button(call("OnSettingButtonsTypeClick", i)), children=[
                            label(caption, 40),
                            obj("Glow", ui(anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0), size=(0, 10)),
@@ -417,7 +457,7 @@ def settings_overlay():
         obj("Box", ui(pos=(0, -40), size=(1400, 780)), image(rgba(0.1, 0.12, 0.17)), children=[
             obj("Title", ui(anchor=(0.5, 1), pos=(0, -24), size=(800, 80)), text("SETTINGS", 60, AMBER)),
             obj("Tabs", stretch(), children=tab_buttons),
-            obj("Pages", stretch(), children=[controls, graphics, game, display_page()]),
+            obj("Pages", stretch(), children=[controls, graphics, game, display_page(), keys_page()]),
             plain_button("Close", ui(anchor=(0.5, 0), pos=(0, 30), size=(360, 90)), GREEN, "DONE", 44,
                          call("OnBackClick", 2), components=[BACK_KEYS]),
         ]),
@@ -635,9 +675,9 @@ def menu_controller():
     for _, mode, _, _ in MODES:
         fields[f"{mode}Levels"] = [f"{c}/{mode}LevelsPanel/Grid/Level{n}" for n in range(1, 16)]
     fields.update({
-        "SettingTypes": [f"{settings}/Controls", f"{settings}/Graphics", f"{settings}/Game", f"{settings}/Display"],
+        "SettingTypes": [f"{settings}/{t}" for t in ("Controls", "Graphics", "Game", "Display", "Keys")],
         "SettingsButtonGlow": [f"{c}/SettingsPanel/Box/Tabs/{t}/Glow"
-                               for t in ("Controls", "Graphics", "Game", "Display")],
+                               for t in ("Controls", "Graphics", "Game", "Display", "Keys")],
         "SoundOnGlow": f"{settings}/Game/Sound/On/Glow", "SoundOffGlow": f"{settings}/Game/Sound/Off/Glow",
         "TouchControlGlow": f"{settings}/Controls/Steering/Touch/Glow",
         "SteeringControlGlow": f"{settings}/Controls/Steering/Wheel/Glow",

@@ -54,11 +54,11 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates(const UiFrame&
 }
 
 bool FocusNavigator::Claimed(Key key) const {
-  return std::find(claimed_keys_.begin(), claimed_keys_.end(), key) != claimed_keys_.end();
+  return suspended_ || suspended_this_frame_ || std::find(claimed_keys_.begin(), claimed_keys_.end(), key) != claimed_keys_.end();
 }
 
 bool FocusNavigator::Claimed(GamepadButton button) const {
-  return std::find(claimed_pad_.begin(), claimed_pad_.end(), button) != claimed_pad_.end();
+  return suspended_ || suspended_this_frame_ || std::find(claimed_pad_.begin(), claimed_pad_.end(), button) != claimed_pad_.end();
 }
 
 void FocusNavigator::Focus(SceneObject& object) {
@@ -180,6 +180,9 @@ void FocusNavigator::Press(const std::vector<Candidate>& candidates, const Input
 void FocusNavigator::Update(const UiFrame& frame, const Input& input) {
   claimed_keys_.clear();
   claimed_pad_.clear();
+  // The key that ends a wait for a binding is the wait's, all through its frame.
+  suspended_this_frame_ = suspended_;
+  if (suspended_) return;
   for (const PointerChange& change : input.PointerChanges())
     if (change.kind == PointerChange::Kind::Down) shown_ = false;  // a hand on the screen: no focus drawn
   const std::vector<Candidate> candidates = Candidates(frame);

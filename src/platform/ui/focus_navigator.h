@@ -47,6 +47,9 @@ class FocusNavigator {
   bool Claimed(Key key) const;
   bool Claimed(GamepadButton button) const;
   void Focus(SceneObject& object);
+  // While a controls page waits for a key, the focus moves nothing and claims every key.
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool Suspended() const { return suspended_; }
 
  private:
   enum class Move { None, Up, Down, Left, Right, Next, Previous };
@@ -60,6 +63,8 @@ class FocusNavigator {
   std::vector<Key> claimed_keys_;
   std::vector<GamepadButton> claimed_pad_;
   Vec2 stick_{0.0f};  // the left stick last frame, for flicks
+  bool suspended_ = false;
+  bool suspended_this_frame_ = false;
 };
 
 // Registers KeyFocusOff.

@@ -1,5 +1,7 @@
 #include "platform/ui/input.h"
 
+#include "platform/ui/action_map.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -100,11 +102,25 @@ float Input::KeyAxis(Key negative_a, Key negative_b, Key positive_a, Key positiv
   return v;
 }
 
+float Input::WalkKeys(bool vertical) const {
+  if (!actions_)
+    return vertical ? KeyAxis(Key::S, Key::DownArrow, Key::W, Key::UpArrow)
+                    : KeyAxis(Key::A, Key::LeftArrow, Key::D, Key::RightArrow);
+  const Action negative = vertical ? Action::WalkBack : Action::WalkLeft;
+  const Action positive = vertical ? Action::WalkForward : Action::WalkRight;
+  return (actions_->KeyHeld(*this, positive) ? 1.0f : 0.0f) - (actions_->KeyHeld(*this, negative) ? 1.0f : 0.0f);
+}
+
+float Input::WalkStick(bool vertical) const {
+  if (!actions_) return vertical ? -DeadZone(GetGamepadAxis(GamepadAxis::LeftY)) : DeadZone(GetGamepadAxis(GamepadAxis::LeftX));
+  const Action negative = vertical ? Action::WalkBack : Action::WalkLeft;
+  const Action positive = vertical ? Action::WalkForward : Action::WalkRight;
+  return actions_->ControllerValue(*this, positive) - actions_->ControllerValue(*this, negative);
+}
+
 float Input::GetAxisRaw(std::string_view name) const {
-  if (name == "Horizontal")
-    return Stronger(KeyAxis(Key::A, Key::LeftArrow, Key::D, Key::RightArrow), DeadZone(GetGamepadAxis(GamepadAxis::LeftX)));
-  if (name == "Vertical")
-    return Stronger(KeyAxis(Key::S, Key::DownArrow, Key::W, Key::UpArrow), -DeadZone(GetGamepadAxis(GamepadAxis::LeftY)));
+  if (name == "Horizontal") return Stronger(WalkKeys(false), WalkStick(false));
+  if (name == "Vertical") return Stronger(WalkKeys(true), WalkStick(true));
   if (name == "Mouse X" || name == "Mouse Y") {
     Vec2 delta = mouse_delta_;
     if (delta == Vec2(0.0f))
@@ -121,8 +137,8 @@ float Input::GetAxisRaw(std::string_view name) const {
 }
 
 float Input::GetAxis(std::string_view name) const {
-  if (name == "Horizontal") return Stronger(horizontal_, DeadZone(GetGamepadAxis(GamepadAxis::LeftX)));
-  if (name == "Vertical") return Stronger(vertical_, -DeadZone(GetGamepadAxis(GamepadAxis::LeftY)));
+  if (name == "Horizontal") return Stronger(horizontal_, WalkStick(false));
+  if (name == "Vertical") return Stronger(vertical_, WalkStick(true));
   return GetAxisRaw(name);
 }
 
@@ -233,8 +249,8 @@ void Input::ApplyFrame(float dt) {
   events.swap(queue_);
   for (const Event& e : events) Apply(e);
 
-  horizontal_ = Smooth(horizontal_, KeyAxis(Key::A, Key::LeftArrow, Key::D, Key::RightArrow), dt);
-  vertical_ = Smooth(vertical_, KeyAxis(Key::S, Key::DownArrow, Key::W, Key::UpArrow), dt);
+  horizontal_ = Smooth(horizontal_, WalkKeys(false), dt);
+  vertical_ = Smooth(vertical_, WalkKeys(true), dt);
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class ActionMap;
+
 enum class Key : std::uint8_t {
   Unknown,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -73,8 +75,8 @@ class Input {
   bool GetKeyUp(Key key) const { return keys_[Index(key)].up; }
   bool AnyKeyDown() const;
 
-  // "Horizontal", "Vertical" (arrows / WASD and the left stick, smoothed like a hand on a
-  // key), "Mouse X", "Mouse Y" (pointer movement this frame, 0.1 per pixel), "Mouse
+  // "Horizontal", "Vertical" (the walking actions' keys, smoothed like a hand on a key, and
+  // their controller bindings: arrows / WASD and the left stick unless rebound), "Mouse X", "Mouse Y" (pointer movement this frame, 0.1 per pixel), "Mouse
   // ScrollWheel". An unknown name reads 0.
   float GetAxis(std::string_view name) const;
   // The same without smoothing: -1, 0 or 1 for keys.
@@ -127,6 +129,8 @@ class Input {
   void PushReleaseAll();
   void SetAccelerometer(bool present, Vec3 acceleration = Vec3(0.0f));
   void SetScreenSize(Vec2 size) { screen_size_ = size; }
+  // The player's bindings for the walking axes; without them the default keys and stick.
+  void SetActions(const ActionMap* actions) { actions_ = actions; }
 
   // ---- the frame (InputSystem calls these) ----------------------------------------------
   // Clears this-frame flags and applies the queue; dt smooths the axes.
@@ -171,6 +175,9 @@ class Input {
   bool has_accelerometer_ = false;
   Vec3 acceleration_{0.0f};
   Vec2 screen_size_{1920.0f, 1080.0f};
+  const ActionMap* actions_ = nullptr;  // owned by the input system
+  float WalkKeys(bool vertical) const;
+  float WalkStick(bool vertical) const;
 };
 
 }  // namespace platform

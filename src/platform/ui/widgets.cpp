@@ -6,6 +6,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/binding_button.h"
 #include "platform/ui/focus_navigator.h"
 #include "platform/ui/key_shortcut.h"
 
@@ -128,6 +129,7 @@ void RegisterUiWidgets(ComponentRegistry& registry) {
       .Field("onValueChanged", &UiSlider::onValueChanged);
   RegisterKeyShortcut(registry);
   RegisterFocusComponents(registry);
+  RegisterBindingComponents(registry);
   RegisterUiControls(registry);
 }
 
