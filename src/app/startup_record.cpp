@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/run_log.h"
 
 void LogStartupRecord(platform::Engine& engine, const AppOptions& options, const std::filesystem::path& run_log) {
   platform::LogSink& log = engine.Log();
@@ -16,7 +17,9 @@ void LogStartupRecord(platform::Engine& engine, const AppOptions& options, const
   path("content", o.content_dir);
   path("build settings", o.content_dir / "settings.json");
   path("saved game", o.data_dir / "prefs.json");
+  path("controls", o.data_dir / "controls.json");
   path("screenshots", o.data_dir / "screenshots");
+  path("gamepad mappings", platform::DefaultConfigDir() / "gamecontrollerdb.txt");
   path("log", run_log);
   if (options.log_file) path("extra log", *options.log_file);
 }
