@@ -517,7 +517,7 @@ def managers():
         "failure": "Failure", "success": "Success"}, {"type": "AudioListener"},
         {"type": "AudioSource", "spatial": False, "playOnAwake": False}, children=[
         obj("GameSound", {"type": "AudioMixerGroup", "volume": 1.0}),
-        obj("Music", {"type": "AudioSource", "clip": "MusicLoop", "loop": True, "volume": 0.3, "spatial": False}),
+        obj("Music", {"type": "AudioSource", "clip": "MusicLoop", "music": True, "loop": True, "volume": 0.3, "spatial": False}),
         obj("Beep", {"type": "AudioSource", "clip": "ReverseBeep", "loop": True, "spatial": False,
                      "playOnAwake": False}),
     ])

@@ -385,7 +385,8 @@ WALK_ACTIONS = [("WalkForward", "WALK FORWARD"), ("WalkBack", "WALK BACK"), ("Wa
 
 
 def binding_button(name, x, y, width, action_name, slot):
-    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(width, 60)), image(SLATE), button(),
+    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(width, 60)), image(SLATE),
+               button(action(f"{KEYS_PAGE}/{action_name}/{name}", "BindingButton", "Listen")),
                {"type": "BindingButton", "action": action_name, "slot": slot,
                 "caption": f"{KEYS_PAGE}/{action_name}/{name}/Caption"},
                children=[label("", 28, name="Caption")])

@@ -49,7 +49,7 @@ void BindingButton::Refresh() {
   }
 }
 
-void BindingButton::OnPointerClick(const PointerEvent&) {
+void BindingButton::Listen() {
   if (waiting_ || !ActionFromName(action)) return;
   InputSystem& system = InputOf(GetEngine());
   waiting_ = true;
@@ -126,7 +126,8 @@ void RegisterBindingComponents(ComponentRegistry& registry) {
   registry.Register<BindingButton>("BindingButton")
       .Field("action", &BindingButton::action)
       .Field("slot", &BindingButton::slot)
-      .Field("caption", &BindingButton::caption);
+      .Field("caption", &BindingButton::caption)
+      .Method("Listen", &BindingButton::Listen);
   registry.Register<ControlBindings>("ControlBindings").Method("ResetToDefaults", &ControlBindings::ResetToDefaults);
 }
 

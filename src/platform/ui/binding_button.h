@@ -1,6 +1,6 @@
 #pragma once
 // A controls page's pieces. BindingButton shows one action's keyboard or controller binding;
-// clicked, it waits for the next key (Escape gives up), or for a gamepad button, a stick or
+// its button's click (Listen) waits for the next key (Escape gives up), or for a gamepad button, a stick or
 // trigger pushed, or a wheel's or pedal's axis moved (the gamepad's Back gives up), binds it
 // and saves the controls. While it waits the focus and key shortcuts stand aside.
 // ControlBindings, on the page, puts every action back to its defaults.
@@ -27,11 +27,12 @@ class BindingButton : public Component {
 
   bool Waiting() const { return waiting_; }
   void Refresh();  // the caption shows the binding
+  // Bound to the button's click: wait for the next key, button or axis.
+  void Listen();
 
   void Start() override;
   void Update() override;
   void OnDisable() override;
-  void OnPointerClick(const PointerEvent& event) override;
 
  private:
   void StopWaiting();

@@ -108,7 +108,7 @@ class Capture : public ::testing::Test {
   void Click(const std::string& action, BindingSlot slot) {
     button->action = action;
     button->slot = slot;
-    button->GetComponent<UiButton>()->Click();
+    button->Listen();  // what the page binds its click to
     harness.Frames(2);
   }
   testing_support::EngineHarness harness;
