@@ -3,7 +3,9 @@
 // back onto their trailer. Headless, on the simulated clock; traffic and walkers as a player
 // meets them (the autopilot does not wait for them). A report for people; no test runs it.
 //
-//   route_check [--truck N] [--trailer N] [--traffic 0|1] MODE:N ...   (no levels: all sixty)
+//   route_check [--truck N] [--trailer N] [--traffic 0|1] [--trace] MODE:N ...   (no levels: all sixty)
+//
+// --trace prints where the rig is every ten seconds.
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -46,15 +48,17 @@ std::string LayoutName(const LevelChoice& c) {
 
 int main(int argc, char** argv) {
   int truck = 1, trailer = 1, traffic = 1;
+  bool trace = false;
   std::vector<LevelChoice> levels;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--truck" && i + 1 < argc) truck = std::atoi(argv[++i]);
     else if (arg == "--trailer" && i + 1 < argc) trailer = std::atoi(argv[++i]);
     else if (arg == "--traffic" && i + 1 < argc) traffic = std::atoi(argv[++i]);
+    else if (arg == "--trace") trace = true;
     else if (auto choice = ParseLevelChoice(arg)) levels.push_back(*choice);
     else {
-      std::cerr << "usage: route_check [--truck N] [--trailer N] [--traffic 0|1] [MODE:N ...]\n";
+      std::cerr << "usage: route_check [--truck N] [--trailer N] [--traffic 0|1] [--trace] [MODE:N ...]\n";
       return 2;
     }
   }
@@ -105,9 +109,15 @@ int main(int argc, char** argv) {
       route.push_back(point->WorldPosition());
     pilot.DriveRoute(route);
     const double limit = SelectedLevelOf(*GameManager::Instance())->TimeSeconds;
-    while (t < limit && !GameManager::Instance()->IsGameEnded) {
+    for (int frame = 0; t < limit && !GameManager::Instance()->IsGameEnded; ++frame) {
       engine.Tick(kFrame);
       t += kFrameSeconds;
+      if (trace && frame % 600 == 0) {
+        const platform::Vec3 at = player->Object().WorldPosition();
+        std::cout << "  " << std::fixed << std::setprecision(0) << t << " s: " << std::setprecision(1) << at.x << ", "
+                  << at.y << ", " << at.z << "  "
+                  << player->GetComponent<platform::VehicleController>()->SpeedKmh() << " km/h\n";
+      }
     }
     const bool done = GameManager::Instance()->IsGameEnded && player->ParkingStayTime > 51;
     const double spare = (limit - t) / limit;

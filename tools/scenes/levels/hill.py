@@ -140,10 +140,17 @@ def build(index, spec):
                                                                                length + 0.5), yaw, surface=False))
 
     # The route: the right lane, the left one past hurdles, the zone's centre at the end.
+    # Over the narrow bridges the way is the middle of the deck.
+    spans = [(t.road_s()[a] - 25.0, t.road_s()[b] + 25.0) for a, b in t.bridges()]
+
+    def on_bridge(d):
+        s = (way.s0 + way.dir * d) % t.road_length()
+        return any(a <= s <= b for a, b in spans)
+
     pts = []
     d = 0.0
     while d < way.length:
-        lane = LANE
+        lane = 0.0 if on_bridge(d) else LANE
         for a, b, sg in blocked:
             if a <= d <= b:
                 lane = -LANE * sg
