@@ -112,3 +112,38 @@ TEST(ScriptWords, QuotesGroupAndEscape) {
   EXPECT_EQ(*words, (std::vector<std::string>{"expect-text", "/A", "two words", "say \"hi\""}));
   EXPECT_EQ(ScriptRunner::Split("expect-log \"a # b\"")->at(1), "a # b");
 }
+
+TEST_F(Scripts, NumbersThatAreNoTimeFailNamingTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait nan", "t.script:1: wait: not a number of seconds from 0 to 1e6: nan"},
+      {"wait inf", "t.script:1: wait: not a number of seconds from 0 to 1e6: inf"},
+      {"wait 1e300", "t.script:1: wait: not a number of seconds from 0 to 1e6: 1e300"},
+      {"wait -1", "t.script:1: wait: not a number of seconds from 0 to 1e6: -1"},
+      {"wait-until-active /Canvas/Hidden nan", "t.script:1: wait-until-active: not a timeout in seconds: nan"},
+      {"wait-until-log \"x\" -inf", "t.script:1: wait-until-log: not a timeout in seconds: -inf"},
+      {"slider /Canvas/Far nan", "t.script:1: slider: not a number: nan"},
+  };
+  for (auto [line, message] : cases) {
+    SCOPED_TRACE(line);
+    ScriptRunner runner(harness_.engine(), [this] { harness_.Frames(1); });
+    ASSERT_FALSE(runner.Parse(line, "t.script"));
+    EXPECT_EQ(runner.Run(), 1);
+    ASSERT_EQ(runner.Messages().size(), 1u);
+    EXPECT_EQ(runner.Messages()[0], message);
+  }
+  EXPECT_EQ(harness_.engine().Time().FrameCount(), 0) << "no line was taken as held";
+}
+
+TEST_F(Scripts, ScriptTextInMessagesIsEscapedAndShortened) {
+  parse_error_.clear();
+  EXPECT_EQ(RunScript("\x1b[2J\x1b]0;owned\x07 /Canvas\n"), -1);
+  EXPECT_EQ(parse_error_, "t.script:1: unknown command '\\x1b[2J\\x1b]0;owned\\x07'");
+
+  EXPECT_EQ(RunScript(std::string(1 << 20, 'x') + "\n"), -1);
+  EXPECT_LT(parse_error_.size(), 500u);
+  EXPECT_NE(parse_error_.find("more bytes)'"), std::string::npos) << parse_error_;
+
+  EXPECT_EQ(RunScript("expect-text /Canvas/Label \"\x1b[31mred\"\n"), 1);
+  ASSERT_EQ(runner_.Messages().size(), 1u);
+  EXPECT_EQ(runner_.Messages()[0], "t.script:1: expect-text: text is \"Coins 100\", expected \"\\x1b[31mred\"");
+}
