@@ -13,6 +13,7 @@ import math
 
 from . import terrain as t
 from .layout import Level, starts
+from .decor import start_prop
 from .pieces import barrier, cone, gate, log, parking_zone, post, rock, rock_slide, sign, water
 from .links import ROCK_MAT
 from scene_kit import obj
@@ -163,6 +164,7 @@ def build(index, spec):
     walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=-1, walker_ahead=4.0)
     fx, _, fz, _ = way.at(12.0, -LANE - 1.5)
     parts.append(sign("Pointer", (fx, t.ground(fx, fz), fz)))
+    parts.append(start_prop(index, sx, sz, syaw, t.ground, side=1, out=t.ROAD_HALF + t.SHOULDER + 5.0))
     return Level("Hill", index, spec["reward"], walker, truck, trailer, pts, parts, spec["story"])
 
 

@@ -10,6 +10,7 @@ import math
 from . import terrain as t
 from .layout import Level, starts
 from .links import ROCK_MAT
+from .decor import start_prop
 from .noise import catmull_rom, cumulative, resample
 from .pieces import WOOD, box_collider, level_fail, log, look, parking_zone, place, post, rock, sign, water
 from scene_kit import rgba
@@ -230,6 +231,7 @@ def build(index, spec):
     walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=-1, walker_ahead=4.0)
     px, _, pz, _ = track.at(12.0, -5.5)
     parts.append(sign("Pointer", (px, t.ground(px, pz), pz)))
+    parts.append(start_prop(index + 4, sx, sz, syaw, t.ground, side=1, out=9.0))
     return Level("Offroad", index, spec["reward"], walker, truck, trailer, pts, parts, spec["story"])
 
 
