@@ -213,7 +213,11 @@ void LevelManager::SetFirstPersonCharacter() {
   if (auto* walker = FirstPersonCharacter.Get())
     PlaceOnMarker(*walker, MarkersOf(*this, ActiveMode(*game)).walker, SelectedLevel);
   if (game->GetFPControlStatus() == 1) {
-    // On foot: the canvases and cameras stay as the scene has them until the walker gets in.
+    // On foot: the walk HUD and the walker's view until the walker gets in; the driving HUD
+    // would otherwise cover the walk controls and start an empty truck.
+    SetShown(DriveCanvas, false);
+    SetShown(FPCanvas, true);
+    SetShown(DriveMainCamera, false);
     SetShown(FirstPersonCharacter, true);
     return;
   }
