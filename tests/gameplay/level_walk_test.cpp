@@ -11,6 +11,8 @@
 #include "game/game_setup.h"
 #include "game/level_session.h"
 #include "platform/engine/scene_object.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/ui/widgets.h"
 #include "platform/walker/first_person_walker.h"
 #include "support/test_support.h"
@@ -19,6 +21,11 @@
 namespace {
 
 using platform::SceneObject;
+
+const platform::NavMesh* NavMeshOf(platform::Engine& engine) {
+  auto* navigation = engine.GetSystem<platform::NavigationSystem>();
+  return navigation && navigation->RebuildIfNeeded() ? navigation->Mesh() : nullptr;
+}
 
 class LevelWalk : public ::testing::TestWithParam<LevelMode> {
  protected:
@@ -54,7 +61,13 @@ TEST_P(LevelWalk, FromTheWalkStartAPlannedWalkReachesTheTruckAndGetsIn) {
     ASSERT_TRUE(truck.ActiveInHierarchy());
     const auto walk = walk_check::WalkPlannedRoute(harness, *walker, truck.WorldPosition(),
                                                    [&] { return Active("/FPCanvas/EnterButton"); });
-    EXPECT_GE(walk.route_points, 2u) << "no route from the walk start";
+    if (walk.route_points < 2) {
+      const auto* mesh = NavMeshOf(harness.engine());
+      ADD_FAILURE() << "no route: " << (mesh ? "" : "no navigation mesh; ")
+                    << (mesh && mesh->ClosestPoint(walk.stopped_at) ? "" : "the walk start is off the mesh; ")
+                    << (mesh && mesh->ClosestPoint(truck.WorldPosition()) ? "" : "the truck is off the mesh");
+      continue;
+    }
     if (!walk.arrived) {
       ADD_FAILURE() << "stopped at " << walk.stopped_at.x << ", " << walk.stopped_at.y << ", " << walk.stopped_at.z
                     << " after " << walk.seconds << " s; truck at " << truck.WorldPosition().x << ", "

@@ -84,7 +84,7 @@ def walk_ground(ground, cx, cz):
     rise = max(max(r) for r in rows) - low
     scale = rise if rise > 1e-3 else 1.0
     heights = [round((h - low) / scale, 4) for r in rows for h in r]
-    return {"name": "WalkGround", "position": r3((cx, low, cz)),
+    return {"name": "WalkToTruck", "position": r3((cx, low, cz)),
             "components": [{"type": "NavWalkable", "shape": "HeightField",
                             "size": [WALK_PATCH, round(scale, 4), WALK_PATCH],
                             "samplesX": WALK_SAMPLES, "samplesZ": WALK_SAMPLES, "heights": heights}]}
