@@ -47,7 +47,7 @@ HILL = [
          gate=250, rocks=[(120, "right"), (420, "left")], depot="dock"),
     dict(s=(660, 1640), reward=920, story="Bridge, hairpins and a rock slide, all in the snow.",
          slide=640, works=[(140, "left"), (380, "right")], logs=[(820, "left")]),
-    dict(s=(2740, 1760), reward=980, story="From the second bridge up the ridge to the pass and down to the hairpins.",
+    dict(s=(2790, 1790), reward=980, story="From the second bridge up the ridge to the pass and down to the hairpins.",
          gate=60, slide=520, rocks=[(300, "left"), (760, "right")], depot="dock"),
     dict(s=(780, 1830), reward=1050, story="The whole climb, a gate at the pass and a tight depot at the end.",
          gate=930, slide=520, rocks=[(160, "right"), (700, "left")], logs=[(340, "left")], works=[(990, "right")],
@@ -141,10 +141,17 @@ def build(index, spec):
                                                                                length + 0.5), yaw, surface=False))
 
     # The route: the right lane, the left one past hurdles, the zone's centre at the end.
+    # Over the narrow bridges the way is the middle of the deck.
+    spans = [(t.road_s()[a] - 25.0, t.road_s()[b] + 25.0) for a, b in t.bridges()]
+
+    def on_bridge(d):
+        s = (way.s0 + way.dir * d) % t.road_length()
+        return any(a <= s <= b for a, b in spans)
+
     pts = []
     d = 0.0
     while d < way.length:
-        lane = LANE
+        lane = 0.0 if on_bridge(d) else LANE
         for a, b, sg in blocked:
             if a <= d <= b:
                 lane = -LANE * sg

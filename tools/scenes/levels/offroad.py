@@ -167,6 +167,13 @@ def build(index, spec):
         before = control[k - 1]
         sgn = -1 if (before[0] - fx) * ux + (before[1] - fz) * uz < 0 else 1
         near, far = t.ford_reach(spec["ford"], sgn) + 8, t.ford_reach(spec["ford"], -sgn) + 8
+        # Control points inside the stretch the ramps take would bend the track off them.
+        def on_ramps(p):
+            along = (p[0] - fx) * ux + (p[1] - fz) * uz
+            across = abs((p[0] - fx) * uz - (p[1] - fz) * ux)
+            return p != (fx, fz) and across < 45 and -far - 10 < along * sgn < near + 10
+        control = [control[0]] + [p for p in control[1:-1] if not on_ramps(p)] + [control[-1]]
+        k = control.index((fx, fz))
         control[k:k + 1] = [(fx + sgn * ux * near, fz + sgn * uz * near), (fx + sgn * ux * 30, fz + sgn * uz * 30),
                             (fx, fz), (fx - sgn * ux * 30, fz - sgn * uz * 30),
                             (fx - sgn * ux * far, fz - sgn * uz * far)]
