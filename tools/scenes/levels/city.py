@@ -12,7 +12,7 @@ level look, set by LevelManager).
 import math
 
 from . import city_map as c
-from .layout import Level, starts
+from .layout import Level, starts, walk_ground as truck_walk_ground
 from .pieces import barrier, cone, gate, parked_car, parking_zone, place, r3, sign
 from .traffic import LOOPS, loop_points
 from scene_kit import obj, rgba
@@ -280,6 +280,7 @@ def build(index, spec):
     wx, wz, _ = drive.at(3.0, c.HALF - DRIVE_LANE + 1.5)
     walker.x, walker.z, walker.y = wx, wz, c.KERB
     walker.yaw = math.degrees(math.atan2(sx - wx, sz - wz))
+    walker.ground_patch = truck_walk_ground(flat, (wx + sx) / 2, (wz + sz) / 2)
     px, pz, _ = drive.at(10.0, c.HALF - DRIVE_LANE + 2.0)
     parts.append(sign("Pointer", (px, c.KERB, pz)))
     return Level("City", index, spec["reward"], walker, truck, trailer, pts, parts, spec["story"])

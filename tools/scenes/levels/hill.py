@@ -38,6 +38,7 @@ HILL = [
     dict(s=(2880, 3500), reward=620, story="The south-west valley at night, with trees down across the road.",
          logs=[(150, "right"), (330, "left"), (470, "right")]),
     dict(s=(640, 1240), reward=680, story="From the bridge to the hairpins, and the slope lets go.",
+         walker=(-0.5, 4.0),  # the truck starts on the bridge: the walker on its other lane, not in the river
          slide=360, works=[(160, "right")]),
     dict(s=(1210, 1960), reward=740, story="The long climb over the pass and down the other side.",
          gate=470, rocks=[(180, "left"), (620, "right")], slide=260),
@@ -161,7 +162,8 @@ def build(index, spec):
     pts.append((zx, t.ground(zx, zz), zz))
 
     sx, sy, sz, syaw = way.at(0.0, LANE)
-    walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=-1, walker_ahead=4.0)
+    side, ahead = spec.get("walker", (-1, 4.0))
+    walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=side, walker_ahead=ahead)
     fx, _, fz, _ = way.at(12.0, -LANE - 1.5)
     parts.append(sign("Pointer", (fx, t.ground(fx, fz), fz)))
     parts.append(start_prop(index, sx, sz, syaw, t.ground, side=1, out=t.ROAD_HALF + t.SHOULDER + 5.0))
