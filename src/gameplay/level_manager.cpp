@@ -3,6 +3,8 @@
 // in level_manager_cargo.cpp.
 #include "gameplay/level_manager.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/game_manager.h"
@@ -201,8 +203,11 @@ void LevelManager::SetTrailerAttachPoint() {
 }
 
 void LevelManager::SetCameraFar() {
-  if (auto* camera = DriveCamera.Get())
+  if (auto* camera = DriveCamera.Get()) {
     camera->farClipPlane = static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar));
+    // The player's field of view for the chase camera rides along with its view distance.
+    camera->fieldOfView = static_cast<float>(std::clamp(pref_keys::Read(Prefs(), pref_keys::kChaseFieldOfView), 40, 100));
+  }
   if (auto* camera = FPCamera.Get())
     camera->farClipPlane = static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar));
 }
