@@ -217,8 +217,13 @@ void LevelManager::SetFirstPersonCharacter() {
   if (!game) return;
   if (auto* walker = FirstPersonCharacter.Get())
     PlaceOnMarker(*walker, MarkersOf(*this, ActiveMode(*game)).walker, SelectedLevel);
-  if (game->GetFPControlStatus() == 1) {
-    // On foot: the canvases and cameras stay as the scene has them until the walker gets in.
+  // A scene without a walker and its HUD (the truck yard) always starts in the cab.
+  if (game->GetFPControlStatus() == 1 && FirstPersonCharacter.Get() && FPCanvas.Get()) {
+    // On foot: the walk HUD and the walker's view until the walker gets in; the driving HUD
+    // would otherwise cover the walk controls and start an empty truck.
+    SetShown(DriveCanvas, false);
+    SetShown(FPCanvas, true);
+    SetShown(DriveMainCamera, false);
     SetShown(FirstPersonCharacter, true);
     return;
   }

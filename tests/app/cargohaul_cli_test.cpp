@@ -122,6 +122,23 @@ TEST(Cli, BadCommandLinesAndHelp) {
   EXPECT_EQ(version.output.rfind("cargohaul ", 0), 0u);
 }
 
+// --level opens a level as the menu would: its layout shown, the chosen rig on its marker.
+TEST(Cli, ALevelOpensStraightFromTheCommandLine) {
+  TempDir data;
+  TempDir scripts;
+  const auto script = scripts.Path() / "level.script";
+  WriteFile(script, "wait 1\nexpect-scene GamePlay\nexpect-active /Levels/City/City02\nexpect-inactive /Levels/City/City01\n"
+                    "expect-active /Trucks/Truck4\nexpect-active /Trailers/Trailer2\nexpect-inactive /Trucks/Truck1\n");
+  RunResult run = RunGame("--headless --level City:2 --truck 4 --trailer 2 --data-dir " + data.Path().string() +
+                          " --script " + script.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* bad : {"--level Moon:3", "--level Hill:16", "--level Hill", "--level Hill:3 --truck x"})
+    EXPECT_EQ(RunGame(std::string("--headless --frames 1 ") + bad).status, 2) << bad;
+  RunResult no_truck = RunGame("--headless --frames 1 --level Hill:1 --truck 9 --data-dir " + data.Path().string());
+  EXPECT_EQ(no_truck.status, 1);
+  EXPECT_NE(no_truck.output.find("truck 9 is not in the catalogue"), std::string::npos) << no_truck.output;
+}
+
 TEST(Cli, AFaultySceneFailsLoudly) {
   TempDir data;
   TempDir content;

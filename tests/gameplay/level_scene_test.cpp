@@ -300,6 +300,34 @@ TEST_F(LevelScene, HiddenContentCostsNothing) {
         << "walkable ground belongs to the shown layout: " << walkable->Object().Path();
 }
 
+// A rock slide set off comes to rest beside the route, not on it: the rig that keeps to its
+// way gets past.
+TEST_F(LevelScene, RockSlidesLandClearOfTheRoute) {
+  Open(LevelMode::Hill, 1);
+  std::vector<std::pair<LevelMode, int>> slides;
+  for (LevelMode mode : kModes)
+    for (int level = 1; level <= 15; ++level)
+      if (At(LayoutPath(mode, level)).FindChild("LandSlidingThings")) slides.emplace_back(mode, level);
+  EXPECT_GE(slides.size(), 5u);
+  for (const auto& [mode, level] : slides) {
+    SCOPED_TRACE(LayoutName(mode, level));
+    Open(mode, level, 1);
+    SceneObject& layout = At(LayoutPath(mode, level));
+    SceneObject& stones = *layout.FindChild("LandSlidingThings")->FindChild("Stones");
+    stones.SetActive(true);
+    Seconds(8);
+    const std::vector<Vec3> path = RoutePath(layout);
+    for (SceneObject* stone : stones.Children()) {
+      auto* body = stone->GetComponent<platform::RigidBody>();
+      if (!body) continue;
+      float nearest = 1e9f;
+      for (const Vec3& p : path) nearest = std::min(nearest, Flat(p, stone->WorldPosition()));
+      EXPECT_GT(nearest, 2.4f) << stone->Path() << " came to rest on the route";
+      EXPECT_LT(std::abs(body->Velocity().y), 0.5f) << stone->Path() << " is still falling";
+    }
+  }
+}
+
 TEST_F(LevelScene, CityCarsDriveOnlyInTheCity) {
   Open(LevelMode::Hill, 2);
   EXPECT_FALSE(At("/CityTraffic/Cars").ActiveSelf());
