@@ -1,25 +1,56 @@
 #include "app_options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
 const char* AppUsage() {
   return R"(Usage: cargohaul [options]
+Cargo Haul: drive heavy trucks and their trailers through timed levels, with the cargo on board.
 
+Options:
   --help               show this help and exit
   --version            show the version and exit
   --headless           run without a window, on the simulated clock
   --script FILE        replay a script (docs/scripts.md); exit 0 if every expectation held
   --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/cargohaul)
   --content-dir DIR    read scenes and settings from DIR
-  --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround, WalkYard)
+  --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround, WalkYard, DriveHud)
+  --level MODE:N       start in level N (1-15) of Hill, Offroad, City or Parking
+  --truck N            with --level: drive truck N (1-5; 3 to 5 pull a trailer)
+  --trailer N          with --level: the trailer (1-3)
+  --on-foot            with --level: start with the walk to the truck
   --frames N           stop after N frames
   --screenshot FILE    after the last frame, write the screen to FILE (PNG)
   --set KEY=VALUE      override a build setting of content/settings.json
   --ad-fill POLICY     how the ad stand-in fills: always, never or chance=P[,seed=S][,latency=SECONDS]
-  --fullscreen         start in fullscreen (F11 toggles)
+  --fullscreen         start in fullscreen (F11 toggles; the game remembers the choice)
+  --window-size WxH    start with a window of this size (the game remembers the last one)
   --log FILE           also append log lines to FILE
   --verbose            print log lines to stderr
+
+Keys:
+  Arrows, Tab          move the focus between the buttons of the open panel (a gamepad's d-pad too)
+  Enter, Space         press the focused button (a gamepad's A)
+  Escape               go back, close the open panel, pause a level (a gamepad's B)
+  F3                   show or hide the frame rate
+  F11                  switch between a window and fullscreen
+  Print Screen         save a screenshot in the data folder's screenshots/
+
+Files:
+  $XDG_DATA_HOME/cargohaul    the saved game (prefs.json), the controls (controls.json), screenshots/
+  $XDG_STATE_HOME/cargohaul   the logs of the last runs (send one with a bug report)
+  $XDG_CONFIG_HOME/cargohaul  gamecontrollerdb.txt: your own gamepad mappings, read at start
+
+Environment:
+  XDG_DATA_HOME        default ~/.local/share
+  XDG_STATE_HOME       default ~/.local/state
+  XDG_CONFIG_HOME      default ~/.config
+  CARGOHAUL_CONTENT_DIR  read scenes and settings from this folder (as --content-dir)
+  SDL_VIDEODRIVER      offscreen: draw into an invisible window (tests and captures)
 )";
 }
 
@@ -33,7 +64,7 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
     };
     auto need = [&](const char* flag, std::string& into) -> std::optional<std::string> {
       auto v = value(flag);
-      if (!v) return std::string(flag) + " needs a value";
+      if (!v || v->empty()) return std::string(flag) + " needs a value";
       into = *v;
       return std::nullopt;
     };
@@ -46,6 +77,15 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
       out.headless = true;
     } else if (arg == "--fullscreen") {
       out.fullscreen = true;
+    } else if (arg == "--window-size") {
+      if (auto e = need("--window-size", text)) return e;
+      const auto x = text.find('x');
+      int w = 0, h = 0;
+      const char* end = text.data() + text.size();
+      if (x == std::string::npos || std::from_chars(text.data(), text.data() + x, w).ptr != text.data() + x ||
+          std::from_chars(text.data() + x + 1, end, h).ptr != end || w < 160 || h < 120 || w > 16384 || h > 16384)
+        return "--window-size needs WIDTHxHEIGHT, from 160x120 up";
+      out.window_size = std::make_pair(w, h);
     } else if (arg == "--ad-fill") {
       if (auto e = need("--ad-fill", text)) return e;
       out.ad_fill = text;
@@ -63,6 +103,17 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
     } else if (arg == "--scene") {
       if (auto e = need("--scene", text)) return e;
       out.scene = text;
+    } else if (arg == "--level") {
+      if (auto e = need("--level", text)) return e;
+      out.level = text;
+    } else if (arg == "--truck" || arg == "--trailer") {
+      if (auto e = need(arg.c_str(), text)) return e;
+      int n = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (ec != std::errc() || end != text.data() + text.size()) return arg + " needs a number";
+      (arg == "--truck" ? out.truck : out.trailer) = n;
+    } else if (arg == "--on-foot") {
+      out.on_foot = true;
     } else if (arg == "--screenshot") {
       if (auto e = need("--screenshot", text)) return e;
       out.screenshot = text;
@@ -83,6 +134,30 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
     } else {
       return "unknown option " + arg;
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckAppPaths(const AppOptions& options) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (options.script) {
+    const fs::path script = *options.script;
+    if (!fs::exists(script, ec)) return "--script " + script.string() + ": no such file";
+    if (!fs::is_regular_file(script, ec)) return "--script " + script.string() + ": not a file";
+    const int fd = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "--script " + script.string() + ": " + std::strerror(errno);
+    ::close(fd);
+  }
+  if (!options.data_dir.empty() && fs::exists(options.data_dir, ec) && !fs::is_directory(options.data_dir, ec))
+    return "--data-dir " + options.data_dir.string() + ": not a folder";
+  if (!options.content_dir.empty() && !fs::is_directory(options.content_dir, ec))
+    return "--content-dir " + options.content_dir.string() + ": not a folder";
+  if (options.log_file) {
+    // Opened (and so created) as the log will be: appending.
+    const int fd = ::open(options.log_file->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return "--log " + *options.log_file + ": " + std::strerror(errno);
+    ::close(fd);
   }
   return std::nullopt;
 }

@@ -2,11 +2,16 @@
 
 #include "gameplay/arrow_follow.h"
 #include "gameplay/camera_rotation.h"
+#include "gameplay/city_traffic.h"
 #include "gameplay/game_play.h"
+#include "gameplay/horn.h"
+#include "gameplay/indicator_button.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
 #include "gameplay/patrol.h"
+#include "gameplay/register_flow.h"
 #include "gameplay/play_ui.h"
+#include "gameplay/traffic_car.h"
 #include "gameplay/register_walk_mode.h"
 #include "platform/engine/component_registry.h"
 #include "platform/nav/nav_agent.h"
@@ -170,7 +175,32 @@ void RegisterPlayUI(platform::ComponentRegistry& registry) {
       .Field("min", &P::min)
       .Field("sec", &P::sec)
       .Field("NextLevelIndex", &P::NextLevelIndex)
-      .Method("SetCameraValues", &P::SetCameraValues);
+      .Field("StartEngineButton", &P::StartEngineButton)
+      .Method("ApplySettings", &P::ApplySettings)
+      .Method("StopTimer", &P::StopTimer)
+      .Method("OnPauseClick", &P::OnPauseClick)
+      .Method("OnResumeClick", &P::OnResumeClick)
+      .Method("OnReplay", &P::OnReplay)
+      .Method("OnHomeClick", &P::OnHomeClick)
+      .Method("OnNextLevel", &P::OnNextLevel)
+      .Method("ChangeCamera", &P::ChangeCamera)
+      .Method("SetCameraValues", &P::SetCameraValues)
+      .Method("OnHeadlightsButtonClick", &P::OnHeadlightsButtonClick)
+      .Method("LevelFail", &P::LevelFail)
+      .Method("LevelComplete", &P::LevelComplete)
+      .Method("ShowFeedbackPanel", &P::ShowFeedbackPanel)
+      .Method("RateUs", &P::RateUs)
+      .Method("CloseFeedbackPanel", &P::CloseFeedbackPanel)
+      .Method("OnDoubleRewardClick", &P::OnDoubleRewardClick)
+      .Method("GiveDoubleReward", &P::GiveDoubleReward)
+      .Method("OnCloseDoubleRewardPanel", &P::OnCloseDoubleRewardPanel)
+      .Method("OnStartEngineClick", &P::OnStartEngineClick)
+      .Method("AttachTruckInstruction", &P::AttachTruckInstruction)
+      .Method("LoadingCargo", &P::LoadingCargo);
+  registry.Register<Horn>("Horn");
+  registry.Register<IndicatorButton>("IndicatorButton")
+      .Field("kind", &IndicatorButton::kind)
+      .Field("HazardGlow", &IndicatorButton::HazardGlow);
 }
 
 void RegisterSceneHelpers(platform::ComponentRegistry& registry) {
@@ -191,12 +221,29 @@ void RegisterSceneHelpers(platform::ComponentRegistry& registry) {
       .Field("agent", &Patrol::agent);
 }
 
+void RegisterCityTraffic(platform::ComponentRegistry& registry) {
+  registry.Register<CityTraffic>("CityTraffic").Field("Cars", &CityTraffic::Cars);
+  registry.Register<TrafficCar>("TrafficCar")
+      .Field("loop", &TrafficCar::loop)
+      .Field("startDistance", &TrafficCar::startDistance)
+      .Field("speed", &TrafficCar::speed)
+      .Field("acceleration", &TrafficCar::acceleration)
+      .Field("braking", &TrafficCar::braking)
+      .Field("cornerGrip", &TrafficCar::cornerGrip)
+      .Field("lookAhead", &TrafficCar::lookAhead)
+      .Field("stopGap", &TrafficCar::stopGap)
+      .Field("length", &TrafficCar::length)
+      .Field("width", &TrafficCar::width);
+}
+
 }  // namespace
 
 void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
   RegisterLevelManager(registry);
   RegisterGamePlay(registry);
+  RegisterFlowComponents(registry);
   RegisterPlayUI(registry);
   RegisterSceneHelpers(registry);
+  RegisterCityTraffic(registry);
   RegisterWalkModeComponents(registry);
 }

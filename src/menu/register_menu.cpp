@@ -1,12 +1,14 @@
 #include "menu/register_menu.h"
 
 #include "crosspromo/cp_popup_ad.h"
+#include "menu/desktop_settings_panel.h"
 #include "menu/locked_badge.h"
 #include "menu/main_menu.h"
 #include "platform/engine/component_registry.h"
 #include "platform/ui/widgets.h"
 
 void RegisterMenuComponents(platform::ComponentRegistry& registry) {
+  RegisterDesktopSettingsPanel(registry);
   registry.Register<MainMenu>("MainMenu")
       .Field("EaseInwards", &MainMenu::EaseInwards)
       .Field("EaseOutwards", &MainMenu::EaseOutwards)
@@ -29,6 +31,10 @@ void RegisterMenuComponents(platform::ComponentRegistry& registry) {
       .Field("BuyButtonOnTrailerSelection", &MainMenu::BuyButtonOnTrailerSelection)
       .Field("TrailerPriceText", &MainMenu::TrailerPriceText)
       .Field("TotalCash", &MainMenu::TotalCash)
+      .Field("TruckNameText", &MainMenu::TruckNameText)
+      .Field("TruckPlaceText", &MainMenu::TruckPlaceText)
+      .Field("TrailerNameText", &MainMenu::TrailerNameText)
+      .Field("TrailerPlaceText", &MainMenu::TrailerPlaceText)
       .Field("GdprPanel", &MainMenu::GdprPanel)
       .Field("AnimatedCamera", &MainMenu::AnimatedCamera)
       .Field("RotatingCamera", &MainMenu::RotatingCamera)
@@ -55,6 +61,7 @@ void RegisterMenuComponents(platform::ComponentRegistry& registry) {
       .Field("MediumGlow", &MainMenu::MediumGlow)
       .Field("HighGlow", &MainMenu::HighGlow)
       .Field("CameraFarSlider", &MainMenu::CameraFarSlider)
+      .Field("CameraFarValueText", &MainMenu::CameraFarValueText)
       .Field("TrafficTick", &MainMenu::TrafficTick)
       .Field("MapTick", &MainMenu::MapTick)
       .Field("FpTick", &MainMenu::FpTick)

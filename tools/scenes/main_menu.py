@@ -37,7 +37,7 @@ GREEN = rgba(0.16, 0.62, 0.3)
 BLUE = rgba(0.18, 0.42, 0.78)
 SLATE = rgba(0.26, 0.3, 0.38)
 RED = rgba(0.74, 0.16, 0.14)
-LOCKED_TINT = rgba(0.45, 0.45, 0.5, 0.9)
+LOCKED_TINT = rgba(0.45, 0.45, 0.5)  # opaque: the yard must not show through a locked tile
 MODES = [  # code, name, colour, what the mode is about
     (1, "Hill", rgba(0.2, 0.5, 0.28), "Steep climbs and sharp drops"),
     (2, "Offroad", rgba(0.55, 0.36, 0.18), "Mud, rocks and river banks"),
@@ -50,9 +50,13 @@ def call(method, arg=None):
     return action(MENU, "MainMenu", method, arg)
 
 
-def plain_button(name, rect, color, caption, size, *on_click, children=None, caption_color=None):
-    return obj(name, rect, image(color), button(*on_click),
+def plain_button(name, rect, color, caption, size, *on_click, children=None, caption_color=None, components=()):
+    return obj(name, rect, image(color), button(*on_click), *components,
                children=[label(caption, size, caption_color)] + (children or []))
+
+
+# Escape and the gamepad's B work the back or close button of whatever panel is on top.
+BACK_KEYS = {"type": "KeyShortcut", "keys": ["Escape"], "padButtons": ["East"]}
 
 
 def outline(name="Glow", thickness=8, color=AMBER, active=True, grow=10):
@@ -68,13 +72,16 @@ def outline(name="Glow", thickness=8, color=AMBER, active=True, grow=10):
                children=[obj(n, r, image(color, raycast=False)) for n, r in bars])
 
 
-def padlock(name="Lock", rect=None, color=WHITE, active=True):
-    """A padlock drawn from a ring (the shackle) and a body over its lower half."""
-    rect = rect or ui(size=(60, 70))
+def padlock(name="Lock", rect=None, color=WHITE, active=True, k=1.0):
+    """A padlock drawn from a ring (the shackle) and a body over its lower half, k times the
+    usual 60 x 70."""
+    def px(*v):
+        return tuple(round(n * k) for n in v)
+    rect = rect or ui(size=px(60, 70))
     return obj(name, rect, active=active, children=[
-        obj("Shackle", ui(anchor=(0.5, 1), pivot=(0.5, 1), size=(40, 44)), image(color, sprite="ring", raycast=False)),
-        obj("Body", ui(anchor=(0.5, 0), pivot=(0.5, 0), size=(56, 42)), image(color, raycast=False)),
-        obj("Keyhole", ui(anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(10, 16)),
+        obj("Shackle", ui(anchor=(0.5, 1), pivot=(0.5, 1), size=px(40, 44)), image(color, sprite="ring", raycast=False)),
+        obj("Body", ui(anchor=(0.5, 0), pivot=(0.5, 0), size=px(56, 42)), image(color, raycast=False)),
+        obj("Keyhole", ui(anchor=(0.5, 0), pivot=(0.5, 0), pos=px(0, 12), size=px(10, 16)),
             image(rgba(0.1, 0.1, 0.12), raycast=False)),
     ])
 
@@ -98,14 +105,15 @@ def tick(name):
 
 
 def header(caption):
-    # Below the banner strip that the ads manager keeps at the top centre.
-    return obj("Header", ui(anchor=(0.5, 1), pos=(0, -175), size=(1100, 90)), image(rgba(0.04, 0.05, 0.08, 0.55),
+    # Below the banner strip that the ads manager keeps at the top centre; opaque, so the stand
+    # and the yard do not show through the words.
+    return obj("Header", ui(anchor=(0.5, 1), pos=(0, -175), size=(1100, 90)), image(rgba(0.1, 0.12, 0.17),
                                                                                raycast=False), text(caption, 66, WHITE))
 
 
 def back_button(code):
     return plain_button("Back", ui(anchor=(0, 1), pos=(30, -150), size=(260, 100)), SLATE, "BACK", 44,
-                        call("OnBackClick", code))
+                        call("OnBackClick", code), components=[BACK_KEYS])
 
 
 def sliding_panel(name, children, shown=False):
@@ -160,13 +168,13 @@ def arrows(kind):
 
 
 def buy_group(name, buy_method, vehicle):
-    """Shown only while the vehicle on the stand is locked: the Buy button with its price and a
-    LOCKED sign over the stand."""
+    """Shown only while the vehicle on the stand is locked: the Buy button with its price and,
+    right above it, a LOCKED sign, clear of the model on the stand."""
     return obj(name, stretch(), active=False, children=[
-        obj("LockedSign", ui(anchor=(0.5, 1), pos=(0, -290), size=(460, 96)), image(RED, raycast=False), children=[
+        obj("LockedSign", ui(anchor=(1, 0), pos=(-40, 210), size=(440, 96)), image(RED, raycast=False), children=[
             padlock(rect=ui(anchor=(0, 0.5), pos=(34, 0), size=(60, 70))),
-            label(f"{vehicle} LOCKED", 44, rect=ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(40, 0),
-                                                   size=(-100, 0))),
+            label(f"{vehicle} LOCKED", 40, rect=ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(50, 0),
+                                                   size=(-120, 0))),
         ]),
         obj("Button", ui(anchor=(1, 0), pos=(-40, 40), size=(440, 150)), image(AMBER), button(call(buy_method)),
             children=[
@@ -182,9 +190,17 @@ def play_button(name, method):
     return plain_button(name, ui(anchor=(1, 0), pos=(-40, 40), size=(440, 150)), GREEN, "PLAY", 70, call(method))
 
 
+def name_line():
+    """The vehicle on the stand and its place in the catalogue ("2 / 5"): a panel's top line."""
+    return [
+        obj("Name", ui(anchor=(0, 1), pos=(30, -12), size=(400, 56)), text("", 44, AMBER, "Left")),
+        obj("Place", ui(anchor=(1, 1), pos=(-30, -12), size=(170, 56)), text("", 38, MUTED, "Right")),
+    ]
+
+
 def truck_panel():
     stats = obj("Stats", ui(anchor=(0, 0), pos=(40, 40), size=(640, 330)), image(PANEL, raycast=False), children=[
-        obj("Title", ui(anchor=(0, 1), pos=(30, -14), size=(580, 50)), text("TRUCK STATS", 34, AMBER, "Left")),
+        *name_line(),
         stat_row(0, "POWER", "Power"), stat_row(1, "TORQUE", "Torque"), stat_row(2, "BRAKES", "Brakes"),
         stat_row(3, "SUSPENSION", "Suspension"),
     ])
@@ -197,7 +213,13 @@ def truck_panel():
 
 def trailer_panel():
     return sliding_panel("TrailerSelectionPanel", [
-        header("CHOOSE YOUR TRAILER"), back_button(4), *arrows("Trailer"),
+        header("CHOOSE YOUR TRAILER"), back_button(4),
+        obj("Plate", ui(anchor=(0, 0), pos=(40, 40), size=(640, 150)), image(PANEL, raycast=False), children=[
+            *name_line(),
+            obj("Hint", ui(anchor=(0, 0), pos=(30, 16), size=(580, 50)),
+                text("Couples behind the big trucks", 32, MUTED, "Left")),
+        ]),
+        *arrows("Trailer"),
         play_button("PlayTrailer", "OnTrailerSelectionPlayClick"),
         buy_group("BuyTrailer", "OnBuyTrailerButtonClicked", "TRAILER"),
     ])
@@ -226,9 +248,10 @@ def level_button_prefab():
     return obj("Level", ui(size=(230, 160)), image(WHITE), button(interactable=False, disabled=LOCKED_TINT),
                {"type": "LockedBadge", "button": "/Level", "badge": "/Level/Lock"},
                children=[
-                   obj("Number", ui(anchor=(0.5, 1), pos=(0, -8), size=(200, 90)), text("", 72, WHITE)),
+                   # Two digits and the padlock share the top row: the lock keeps to the corner.
+                   obj("Number", ui(anchor=(0.5, 1), pos=(0, -8), size=(120, 90)), text("", 64, WHITE)),
                    obj("LevelStatus", ui(anchor=(0.5, 0), pos=(0, 10), size=(220, 46)), text("Locked", 30, WHITE)),
-                   padlock(rect=ui(anchor=(1, 1), pos=(-10, -10), size=(60, 70))),
+                   padlock(rect=ui(anchor=(1, 1), pos=(-8, -8), size=(42, 49)), k=0.7),
                    outline(active=False),
                ])
 
@@ -267,10 +290,11 @@ def top_bar():
     return obj("Hud", stretch(), children=[
         plain_button("Settings", ui(anchor=(0, 1), pos=(30, -30), size=(260, 100)), SLATE, "SETTINGS", 40,
                      call("OnSettingsClick")),
-        obj("Coins", ui(anchor=(1, 1), pos=(-30, -30), size=(380, 100)), image(PANEL, raycast=False), children=[
+        # Wide enough for the largest balance the store holds (ten digits) beside the coin.
+        obj("Coins", ui(anchor=(1, 1), pos=(-30, -30), size=(440, 100)), image(PANEL, raycast=False), children=[
             coin(rect=ui(anchor=(0, 0.5), pos=(20, 0), size=(64, 64))),
-            obj("TotalCash", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(40, 0), size=(-120, 0)),
-                text("0", 56, WHITE, "Right")),
+            obj("TotalCash", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(48, 0), size=(-136, 0)),
+                text("0", 50, WHITE, "Right")),
         ]),
     ])
 
@@ -300,9 +324,104 @@ def settings_page(name, children, active):
                active=active, children=children)
 
 
+DISPLAY = "/Canvas/SettingsPanel/Box/Pages/Display"
+FRAME_CAPS = [("CapNone", "NONE", 0), ("Cap30", "30", 30), ("Cap60", "60", 60), ("Cap120", "120", 120)]
+
+
+def desktop(method, arg=None):
+    return action(DISPLAY, "DesktopSettingsPanel", method, arg)
+
+
+def desktop_switch(name, x, y, caption, method):
+    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(420, 90)), children=[
+        obj("Box", ui(anchor=(0, 0.5), size=(84, 84)), image(SLATE), button(desktop(method)), children=[tick("Tick")]),
+        obj("Caption", ui(anchor=(0, 0.5), pos=(100, 0), size=(320, 90)), text(caption, 34, WHITE, "Left")),
+    ])
+
+
+def desktop_slider(name, x, y, width, caption, low, high, method, value_text=None):
+    children = [
+        obj("Caption", ui(anchor=(0, 1), pos=(x, y), size=(300, 90)), text(caption, 34, MUTED, "Left")),
+        obj("Rail", ui(anchor=(0, 1), pos=(x + 306, y - 32), size=(width + 8, 26)),
+            image(rgba(0.4, 0.43, 0.5), raycast=False)),
+        obj("Slider", ui(anchor=(0, 1), pos=(x + 310, y - 18), size=(width, 54)),
+            {"type": "UiSlider", "minValue": low, "maxValue": high, "value": high, "wholeNumbers": True,
+             "onValueChanged": [desktop(method)]}),
+    ]
+    if value_text:
+        children.append(obj("Value", ui(anchor=(0, 1), pos=(x + width + 330, y), size=(140, 90)),
+                            text(value_text, 34, WHITE, "Left")))
+    return obj(name, stretch(), children=children)
+
+
+def display_page():
+    """The desktop's settings: window, frame pacing, the volumes, the chase camera's view."""
+    caps = [obj("Caption", ui(anchor=(0, 1), pos=(20, -115), size=(330, 90)), text("FRAME CAP", 34, MUTED, "Left"))]
+    for i, (name, caption, cap) in enumerate(FRAME_CAPS):
+        caps.append(obj(name, ui(anchor=(0, 1), pos=(330 + i * 230, -115), size=(200, 86)), image(SLATE),
+                        button(desktop("SetFrameCap", cap)), children=[label(caption, 36), outline(active=False)]))
+    fields = {"type": "DesktopSettingsPanel", "FullscreenTick": f"{DISPLAY}/Fullscreen/Box/Tick",
+              "VSyncTick": f"{DISPLAY}/VSync/Box/Tick", "FrameRateTick": f"{DISPLAY}/FrameRate/Box/Tick",
+              "FrameCapGlows": [f"{DISPLAY}/FrameCap/{name}/Glow" for name, _, _ in FRAME_CAPS],
+              "MusicSlider": f"{DISPLAY}/Music/Slider", "EffectsSlider": f"{DISPLAY}/Effects/Slider",
+              "FieldOfViewSlider": f"{DISPLAY}/FieldOfView/Slider", "FieldOfViewText": f"{DISPLAY}/FieldOfView/Value"}
+    page = settings_page("Display", active=False, children=[
+        desktop_switch("Fullscreen", 20, -10, "FULLSCREEN (F11)", "SetFullscreen"),
+        desktop_switch("VSync", 450, -10, "VSYNC", "SetVSync"),
+        desktop_switch("FrameRate", 880, -10, "FRAME RATE (F3)", "SetFrameRateDisplay"),
+        obj("FrameCap", stretch(), children=caps),
+        desktop_slider("Music", 20, -220, 300, "MUSIC", 0, 100, "OnMusicVolumeChange"),
+        desktop_slider("Effects", 660, -220, 300, "EFFECTS", 0, 100, "OnEffectsVolumeChange"),
+        desktop_slider("FieldOfView", 20, -325, 620, "FIELD OF VIEW", 40, 100, "OnFieldOfViewChange", "60°"),
+    ])
+    page.setdefault("components", []).insert(0, fields)
+    return page
+
+
+DRIVE_ACTIONS = [("Accelerate", "ACCELERATE"), ("Brake", "BRAKE / REVERSE"), ("SteerLeft", "STEER LEFT"),
+                 ("SteerRight", "STEER RIGHT"), ("Handbrake", "HANDBRAKE")]
+WALK_ACTIONS = [("WalkForward", "WALK FORWARD"), ("WalkBack", "WALK BACK"), ("WalkLeft", "WALK LEFT"),
+                ("WalkRight", "WALK RIGHT")]
+
+
+def binding_button(name, x, y, width, action_name, slot):
+    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(width, 60)), image(SLATE),
+               button(action(f"{KEYS_PAGE}/{action_name}/{name}", "BindingButton", "Listen")),
+               {"type": "BindingButton", "action": action_name, "slot": slot,
+                "caption": f"{KEYS_PAGE}/{action_name}/{name}/Caption"},
+               children=[label("", 28, name="Caption")])
+
+
+def binding_row(action_name, caption, x, y):
+    return obj(action_name, stretch(), children=[
+        obj("Name", ui(anchor=(0, 1), pos=(x, y), size=(250, 60)), text(caption, 28, WHITE, "Left")),
+        binding_button("Key", x + 250, y, 170, action_name, "Keyboard"),
+        binding_button("Controller", x + 435, y, 190, action_name, "Controller"),
+    ])
+
+
+KEYS_PAGE = "/Canvas/SettingsPanel/Box/Pages/Keys"
+
+
+def keys_page():
+    """The controls: each driving and walking action's key and its gamepad or wheel binding.
+    Click one, then press the key (Escape keeps the old one) or push the stick, pedal or button."""
+    heads = [obj(f"Heading{i}", ui(anchor=(0, 1), pos=(x, -5), size=(625, 50)), text(caption, 30, AMBER, "Left"))
+             for i, (x, caption) in enumerate([(20, "DRIVING          KEY            PAD / WHEEL"),
+                                               (680, "WALKING          KEY            PAD / WHEEL")])]
+    rows = [binding_row(a, c, 20, -60 - i * 70) for i, (a, c) in enumerate(DRIVE_ACTIONS)]
+    rows += [binding_row(a, c, 680, -60 - i * 70) for i, (a, c) in enumerate(WALK_ACTIONS)]
+    reset = plain_button("Reset", ui(anchor=(0, 1), pos=(1115, -340), size=(190, 60)), RED, "DEFAULTS", 28,
+                         action(KEYS_PAGE, "ControlBindings", "ResetToDefaults"))
+    page = settings_page("Keys", active=False, children=[*heads, *rows, reset])
+    page.setdefault("components", []).insert(0, {"type": "ControlBindings"})
+    return page
+
+
 def settings_overlay():
-    tabs = [("Controls", "CONTROLS"), ("Graphics", "GRAPHICS"), ("Game", "GAME")]
-    tab_buttons = [obj(n, ui(anchor=(0.5, 1), pos=(-420 + i * 420, -130), size=(390, 90)), image(SLATE),
+    tabs = [("Controls", "CONTROLS"), ("Graphics", "GRAPHICS"), ("Game", "GAME"), ("Display", "DISPLAY"),
+            ("Keys", "KEYS")]
+    tab_buttons = [obj(n, ui(anchor=(0.5, 1), pos=(-524 + i * 262, -130), size=(250, 90)), image(SLATE),
                        button(call("OnSettingButtonsTypeClick", i)), children=[
                            label(caption, 40),
                            obj("Glow", ui(anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0), size=(0, 10)),
@@ -324,6 +443,7 @@ def settings_overlay():
                 {"type": "UiSlider", "minValue": 100, "maxValue": 1000, "value": 300,
                  "onValueChanged": [call("OnCameraFarValueChange")]}),
             obj("Near", ui(anchor=(0, 1), pos=(380, -260), size=(200, 50)), text("NEAR", 30, MUTED, "Left")),
+            obj("Value", ui(anchor=(0, 1), pos=(730, -260), size=(200, 50)), text("300 m", 34, WHITE)),
             obj("Far", ui(anchor=(0, 1), pos=(1080, -260), size=(200, 50)), text("FAR", 30, MUTED, "Right")),
         ]),
     ])
@@ -338,9 +458,9 @@ def settings_overlay():
         obj("Box", ui(pos=(0, -40), size=(1400, 780)), image(rgba(0.1, 0.12, 0.17)), children=[
             obj("Title", ui(anchor=(0.5, 1), pos=(0, -24), size=(800, 80)), text("SETTINGS", 60, AMBER)),
             obj("Tabs", stretch(), children=tab_buttons),
-            obj("Pages", stretch(), children=[controls, graphics, game]),
+            obj("Pages", stretch(), children=[controls, graphics, game, display_page(), keys_page()]),
             plain_button("Close", ui(anchor=(0.5, 0), pos=(0, 30), size=(360, 90)), GREEN, "DONE", 44,
-                         call("OnBackClick", 2)),
+                         call("OnBackClick", 2), components=[BACK_KEYS]),
         ]),
     ])
 
@@ -359,7 +479,7 @@ def consent_overlay():
             obj("PrivacyPolicy", ui(anchor=(0.5, 0), pos=(-250, 60), size=(560, 90)), button(call("OnPrivacyPolicy")),
                 children=[label("Read our privacy policy", 36, rgba(0.1, 0.35, 0.8))]),
             plain_button("Close", ui(anchor=(0.5, 0), pos=(300, 60), size=(360, 90)), SLATE, "CLOSE", 40,
-                         call("OnGdprBackClick")),
+                         call("OnGdprBackClick"), components=[BACK_KEYS]),
         ]),
     ])
 
@@ -426,7 +546,7 @@ def cross_promo_popup():
             obj("Picture", stretch(24), image(WHITE), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClick"))),
             ad_tag(ui(anchor=(0, 1), pos=(40, -40), size=(72, 42))),
             obj("Close", ui(anchor=(1, 1), pivot=(0.5, 0.5), pos=(-12, -12), size=(110, 110)),
-                image(RED, sprite="circle"), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClose")), children=[
+                image(RED, sprite="circle"), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClose")), BACK_KEYS, children=[
                 cross_mark("Cross"),
                 obj("CountDown", stretch(), text("3", 60, WHITE), active=False),
             ]),
@@ -458,12 +578,14 @@ def yard():
             (19, 3.9, 2, 90, rgba(0.55, 0.55, 0.58)), (17, 1.3, 11, 80, rgba(0.1, 0.35, 0.6))]):
         containers.append(obj(f"Container{i + 1}", mesh("Box", [12.2, 2.6, 2.45], color, texture="metal",
                                                           tiling=(6, 1)), position=(x, y, z), rotation=(0, yaw, 0)))
+    # The yard's lights hang on the warehouse front and stand behind it: a pole in the open yard
+    # would rise behind the stand, from the orbiting showroom camera, like an antenna on the cab.
     poles = []
-    for i, (x, z) in enumerate([(-24, -10), (13, -14), (-12, 14), (14, 13)]):
-        poles.append(obj(f"LightPole{i + 1}", mesh("Cylinder", [0.25, 9, 0.25], rgba(0.35, 0.37, 0.4)),
-                         position=(x, 4.5, z), children=[
+    for i, x in enumerate([-18, 18]):
+        poles.append(obj(f"WallLamp{i + 1}", mesh("Box", [0.5, 0.4, 1.2], rgba(0.35, 0.37, 0.4)),
+                         position=(x, 10.5, 17.4), children=[
                              obj("Lamp", mesh("Box", [0.9, 0.25, 0.5], LAMP_COLOR, emission=rgba(0.8, 0.75, 0.5)),
-                                 position=(0, 0.5, 0))]))
+                                 position=(0, -0.3, -0.4))]))
     return obj("Yard", children=[
         # Ground planes lie under everything: casting would only fill the shadow map.
         obj("Ground", mesh("Plane", [200, 1, 200], concrete, texture="concrete", tiling=(40, 40), specular=0.05,
@@ -542,6 +664,10 @@ def menu_controller():
         "BuyButtonOnTrailerSelection": f"{c}/TrailerSelectionPanel/BuyTrailer",
         "TrailerPriceText": f"{c}/TrailerSelectionPanel/BuyTrailer/Button/Price",
         "TotalCash": f"{c}/Hud/Coins/TotalCash",
+        "TruckNameText": f"{stats}/Name",
+        "TruckPlaceText": f"{stats}/Place",
+        "TrailerNameText": f"{c}/TrailerSelectionPanel/Plate/Name",
+        "TrailerPlaceText": f"{c}/TrailerSelectionPanel/Plate/Place",
         "GdprPanel": f"{c}/GdprPanel",
         "AnimatedCamera": "/AnimatedCamera", "RotatingCamera": "/RotatingCamera",
         "PowerFillBar": f"{stats}/Power/Bar/Fill", "BrakesFillBar": f"{stats}/Brakes/Bar/Fill",
@@ -552,8 +678,9 @@ def menu_controller():
     for _, mode, _, _ in MODES:
         fields[f"{mode}Levels"] = [f"{c}/{mode}LevelsPanel/Grid/Level{n}" for n in range(1, 16)]
     fields.update({
-        "SettingTypes": [f"{settings}/Controls", f"{settings}/Graphics", f"{settings}/Game"],
-        "SettingsButtonGlow": [f"{c}/SettingsPanel/Box/Tabs/{t}/Glow" for t in ("Controls", "Graphics", "Game")],
+        "SettingTypes": [f"{settings}/{t}" for t in ("Controls", "Graphics", "Game", "Display", "Keys")],
+        "SettingsButtonGlow": [f"{c}/SettingsPanel/Box/Tabs/{t}/Glow"
+                               for t in ("Controls", "Graphics", "Game", "Display", "Keys")],
         "SoundOnGlow": f"{settings}/Game/Sound/On/Glow", "SoundOffGlow": f"{settings}/Game/Sound/Off/Glow",
         "TouchControlGlow": f"{settings}/Controls/Steering/Touch/Glow",
         "SteeringControlGlow": f"{settings}/Controls/Steering/Wheel/Glow",
@@ -563,6 +690,7 @@ def menu_controller():
         "LowGlow": f"{settings}/Graphics/Quality/Low/Glow", "MediumGlow": f"{settings}/Graphics/Quality/Medium/Glow",
         "HighGlow": f"{settings}/Graphics/Quality/High/Glow",
         "CameraFarSlider": f"{settings}/Graphics/ViewDistance/Slider",
+        "CameraFarValueText": f"{settings}/Graphics/ViewDistance/Value",
         "TrafficTick": f"{settings}/Game/Traffic/Box/Tick", "MapTick": f"{settings}/Game/Minimap/Box/Tick",
         "FpTick": f"{settings}/Game/OnFoot/Box/Tick",
         "PopupPanel": f"{c}/PopupPanel",

@@ -16,6 +16,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/data_folder_lock.h"
 #include "platform/engine/engine_system.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefab_library.h"
@@ -28,14 +29,24 @@ namespace platform {
 
 struct EngineOptions {
   std::filesystem::path content_dir;  // holds scenes/<Name>.json and prefabs/<Name>.json
-  std::filesystem::path data_dir;     // holds prefs.json
+  std::filesystem::path data_dir;     // holds prefs.json; the engine holds its lock
   bool echo_log = false;              // also print log lines to stderr
+  std::string log_file{};             // also append log lines here, from the first one on
+  std::string run_log_file{};         // the run's own log (run_log.h), from the first line on
 };
 
 // What the game asks of the screen; a renderer applies it.
 struct ScreenSettings {
   bool never_sleep = false;
   int quality_level = 1;  // 0 low, 1 medium, 2 high
+  // The desktop window; a window renderer starts from its options and follows these after.
+  bool fullscreen = false;       // F11 flips it
+  bool vsync = true;
+  int max_fps = 60;              // frame cap; 0: none
+  bool show_frame_rate = false;  // F3 flips it
+  // Written by the renderer: the window's size while not fullscreen, 0 before it has one.
+  int windowed_width = 0;
+  int windowed_height = 0;
 };
 
 class Engine {
@@ -52,6 +63,8 @@ class Engine {
   LogSink& Log() { return log_; }
   TimeState& Time() { return time_; }
   PreferenceStore& Prefs() { return prefs_; }
+  // The data folder's lock; when it is not held the store is read-only.
+  const DataFolderLock& DataFolder() const { return data_folder_; }
   ComponentRegistry& Registry() { return registry_; }
   PrefabLibrary& Prefabs() { return prefabs_; }
   RoutineScheduler& Routines() { return routines_; }
@@ -205,6 +218,7 @@ class Engine {
   EngineOptions options_;
   LogSink log_;
   TimeState time_;
+  DataFolderLock data_folder_;
   PreferenceStore prefs_;
   ComponentRegistry registry_;
   PrefabLibrary prefabs_;

@@ -69,6 +69,8 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+
 PhysicsWorld& InstallPhysics(Engine& engine) {
   if (auto* world = engine.GetSystem<PhysicsWorld>()) return *world;
   return engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
@@ -247,9 +249,12 @@ void WorldImpl::ResolveColliders() {
           const btTransform local = BodyFrame(*rec.owner->body).inverse() *
                                     MakeTransform(c.Object().WorldRotation(), c.Object().WorldPosition()) *
                                     rec.shape_offset;
+          // Read back from world poses, the place is off by float rounding, which grows with the
+          // distance from the origin (and a body drawn between steps, turning, shows it every
+          // frame); only a real move, a millimetre or half a degree or more, rebuilds the body.
           const btTransform& was = rec.owner->compound->getChildTransform(rec.child_index);
-          if ((local.getOrigin() - was.getOrigin()).length2() > 1e-10f ||
-              std::abs(local.getRotation().dot(was.getRotation())) < 1.0f - 1e-7f)
+          if ((local.getOrigin() - was.getOrigin()).length2() > 1e-6f ||
+              std::abs(local.getRotation().dot(was.getRotation())) < 1.0f - 1e-5f)
             rec.owner->rebuild = true;
         }
       } else {

@@ -6,6 +6,9 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/binding_button.h"
+#include "platform/ui/focus_navigator.h"
+#include "platform/ui/key_shortcut.h"
 
 namespace platform {
 
@@ -124,6 +127,9 @@ void RegisterUiWidgets(ComponentRegistry& registry) {
       .Field("interactable", &UiSlider::interactable)
       .Field("value", &UiSlider::value_)
       .Field("onValueChanged", &UiSlider::onValueChanged);
+  RegisterKeyShortcut(registry);
+  RegisterFocusComponents(registry);
+  RegisterBindingComponents(registry);
   RegisterUiControls(registry);
 }
 
