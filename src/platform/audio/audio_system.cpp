@@ -40,8 +40,10 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
   alDopplerFactor(0.0f);
 
   for (std::string_view name : BuiltInClipNames()) {
-    clips_.emplace(std::string(name), Clip{});
-    if (options_.make_clips_at_start) Made(std::string(name));
+    Clip clip;
+    // Each clip is the same whichever thread makes it; uploads stay on this one.
+    if (options_.make_clips_at_start) clip.making = std::async(std::launch::async, SynthesizeClip, name);
+    clips_.emplace(std::string(name), std::move(clip));
   }
 
   voices_.reserve(static_cast<std::size_t>(std::max(1, options_.voices)));
@@ -136,8 +138,15 @@ void AudioSystem::Upload(Clip& clip, const std::string& name, const ClipData& da
 const AudioSystem::Clip* AudioSystem::Made(const std::string& name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) return nullptr;
-  if (!it->second.buffer) Upload(it->second, name, SynthesizeClip(name));
-  return &it->second;
+  Clip& clip = it->second;
+  if (!clip.buffer) Upload(clip, name, clip.making.valid() ? clip.making.get() : SynthesizeClip(name));
+  return &clip;
+}
+
+void AudioSystem::UploadMadeClips() {
+  for (auto& [name, clip] : clips_)
+    if (!clip.buffer && clip.making.valid() && clip.making.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      Upload(clip, name, clip.making.get());
 }
 
 bool AudioSystem::HasClip(std::string_view name) const { return clips_.contains(std::string(name)); }
@@ -290,6 +299,7 @@ void AudioSystem::Refresh(const AudioSource& source) {
 // ---- the frame --------------------------------------------------------------------------
 
 void AudioSystem::Audio(Engine& engine) {
+  UploadMadeClips();
   UpdateListener(engine);
   for (auto& voice : voices_) {
     if (!voice.owner) continue;

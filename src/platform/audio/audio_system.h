@@ -8,6 +8,7 @@
 // With a loopback device the mix advances with the engine's real clock (simulated in headless
 // runs), so what is heard is deterministic; the newest seconds of it are kept for measuring.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +35,8 @@ struct AudioOptions {
   int loopback_rate = 48000;
   double capture_seconds = 4.0;  // loopback output kept for inspection
   int voices = 64;               // sounds that can play at once
-  // Make the built-in clips at start-up (about 0.1 s), or each when first played (tests).
+  // Make the built-in clips from start-up on, on worker threads (about 0.1 s of work kept off
+  // the first frame), or each when first played, on the caller's thread (tests).
   bool make_clips_at_start = true;
 };
 
@@ -87,9 +89,12 @@ class AudioSystem final : public EngineSystem {
   void Audio(Engine& engine) override;
 
  private:
+  // Uploads the clips the workers have finished, without waiting for the others.
+  void UploadMadeClips();
   struct Clip {
     AlBuffer buffer;  // empty until a built-in clip is first needed
     double seconds = 0.0;
+    std::future<ClipData> making;  // a built-in clip being made on a worker thread
   };
   struct Voice {
     AlSource al;

@@ -44,8 +44,7 @@ void main() {
 
 }  // namespace
 
-PresentPass::PresentPass()
-    : plain_("present", kVertex, kPlain), multisampled_("present multisampled", kVertex, kMultisampled), vao_(GlVertexArray::Create()) {}
+PresentPass::PresentPass() : vao_(GlVertexArray::Create()) {}
 
 void PresentPass::Draw(const RenderTarget& view, int width, int height) {
   glViewport(0, 0, width, height);
@@ -54,14 +53,16 @@ void PresentPass::Draw(const RenderTarget& view, int width, int height) {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   if (view.Samples() > 0) {
-    multisampled_.Use();
-    multisampled_.Set("uView", 0);
-    glUniform2i(multisampled_.Location("uSize"), view.Width(), view.Height());
-    multisampled_.Set("uSamples", view.Samples());
+    if (!multisampled_) multisampled_ = std::make_unique<ShaderProgram>("present multisampled", kVertex, kMultisampled);
+    multisampled_->Use();
+    multisampled_->Set("uView", 0);
+    glUniform2i(multisampled_->Location("uSize"), view.Width(), view.Height());
+    multisampled_->Set("uSamples", view.Samples());
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, view.ColorTexture());
   } else {
-    plain_.Use();
-    plain_.Set("uView", 0);
+    if (!plain_) plain_ = std::make_unique<ShaderProgram>("present", kVertex, kPlain);
+    plain_->Use();
+    plain_->Set("uView", 0);
     glBindTexture(GL_TEXTURE_2D, view.ColorTexture());
   }
   glBindVertexArray(vao_.Id());

@@ -39,10 +39,11 @@ std::vector<gfx::PixelRect> CoveredViewPixels(const std::vector<UiRenderer::Scre
 
 RenderSystem::RenderSystem(Engine& engine, const WindowOptions& options)
     : options_(options),
+      font_(std::async(std::launch::async, [] { return Font(kDefaultFontFile); })),
       window_(options),
       textures_(&Images(engine), engine.Log()),
       scene_(textures_),
-      ui_(std::make_unique<UiRenderer>(textures_)),
+      ui_(std::make_unique<UiRenderer>(textures_, font_.get())),
       input_source_(engine.Log(), options.gamepad_mappings),
       vsync_(options.vsync) {
   engine.Log().Write("renderer: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + " on " +
@@ -95,7 +96,13 @@ void RenderSystem::DrawFrame(Engine& engine) {
   const QualityProfile quality = QualityFor(screen.quality_level);
   const int samples = std::min(quality.msaa_samples, max_samples_);
 
+  const std::vector<UiRenderer::ScreenRect> ui_cover = ui_->Layout(engine, width, height);
   Camera* camera = ActiveCamera(engine);
+  // A full-screen opaque panel (loading, a pause screen) hides the whole 3D view.
+  const bool hidden = std::any_of(ui_cover.begin(), ui_cover.end(), [&](const UiRenderer::ScreenRect& r) {
+    return r.min.x <= 0.0f && r.min.y <= 0.0f && r.max.x >= static_cast<float>(width) && r.max.y >= static_cast<float>(height);
+  });
+  if (hidden) camera = nullptr;
   const std::vector<Camera*> texture_cameras = TextureCameras(engine);
   Camera* shadow_camera = camera ? camera : (texture_cameras.empty() ? nullptr : texture_cameras.front());
   scene_.Gather(engine, shadow_camera ? shadow_camera->Object().WorldPosition() : Vec3(0.0f));
@@ -114,7 +121,6 @@ void RenderSystem::DrawFrame(Engine& engine) {
     textures_.SetRenderTexture(c->targetTexture, target.ColorTexture());
   }
 
-  const std::vector<UiRenderer::ScreenRect> ui_cover = ui_->Layout(engine, width, height);
   if (camera) {
     const int vw = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
     const int vh = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
@@ -240,6 +246,7 @@ void RenderSystem::Render(Engine& engine) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ui_->DrawOverlay(OverlayLines(), width, height, std::max(16.0f, height / 40.0f));
   window_.Swap();
+  if (frames_ == 0) engine.Log().Write("renderer: first frame shown");
   ++frames_;
   Pace(engine.Screen().max_fps);
 }

@@ -8,6 +8,7 @@
 // instead of running unseen.
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -60,6 +61,7 @@ class RenderSystem : public EngineSystem {
   void Pace(int max_fps);
 
   WindowOptions options_;
+  std::future<Font> font_;  // rasterised on a worker while the window opens
   Window window_;  // owns the GL context: declared before every GL resource, destroyed after
   gfx::TextureCache textures_;
   gfx::SceneRenderer scene_;

@@ -143,7 +143,6 @@ Mat4 FitShadowMatrix(const Camera& camera, float aspect, const Vec3& light_direc
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
-      depth_("shadow depth", DepthVertexShader(), DepthFragmentShader()),
       empty_vao_(GlVertexArray::Create()),
       instance_buffer_(GlBuffer::Create()) {}
 
@@ -365,8 +364,9 @@ void SceneRenderer::RenderShadows(const Camera& camera, float aspect, const Qual
   // about half the fill, and no self-shadowing on lit faces. Thin planes cast from either side.
   glFrontFace(GL_CCW);
   glCullFace(GL_FRONT);
-  depth_.Use();
-  depth_.Set("uLightViewProj", light_view_proj_);
+  if (!depth_) depth_ = std::make_unique<ShaderProgram>("shadow depth", DepthVertexShader(), DepthFragmentShader());
+  depth_->Use();
+  depth_->Set("uLightViewProj", light_view_proj_);
   const Frustum light_frustum(light_view_proj_);
   for (const Batch& b : opaque_) {
     if (!b.key.casts || !light_frustum.Sees(b.lo, b.hi)) continue;

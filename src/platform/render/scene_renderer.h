@@ -123,7 +123,7 @@ class SceneRenderer {
   TextureCache& textures_;
   // Compiled on first use, one per kind ("lit", "terrain", "sky") and variant.
   std::map<std::pair<std::string, ShadingVariant>, std::unique_ptr<ShaderProgram>> programs_;
-  ShaderProgram depth_;
+  std::unique_ptr<ShaderProgram> depth_;  // compiled with the first shadow
   GlVertexArray empty_vao_;  // the sky's triangle needs no attributes, but core GL needs a VAO
   GlBuffer instance_buffer_;
   std::size_t instance_capacity_ = 0;

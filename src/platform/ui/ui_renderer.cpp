@@ -59,8 +59,11 @@ Vec2 EdgePoint(const UiRect::Box& box, float a) {
 }  // namespace
 
 UiRenderer::UiRenderer(gfx::TextureCache& textures, const std::filesystem::path& font_file)
+    : UiRenderer(textures, Font(font_file)) {}
+
+UiRenderer::UiRenderer(gfx::TextureCache& textures, Font font)
     : textures_(textures),
-      font_(font_file),
+      font_(std::move(font)),
       shader_("ui", kVertex, kFragment),
       vao_(gfx::GlVertexArray::Create()),
       buffer_(gfx::GlBuffer::Create()) {

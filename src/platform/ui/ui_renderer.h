@@ -22,6 +22,8 @@ class UiRenderer {
  public:
   // Throws std::runtime_error when the font cannot be loaded.
   UiRenderer(gfx::TextureCache& textures, const std::filesystem::path& font_file = kDefaultFontFile);
+  // With a font already made (on another thread, while the window opened).
+  UiRenderer(gfx::TextureCache& textures, Font font);
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 

@@ -7,6 +7,30 @@
 
 namespace platform::gfx {
 
+namespace {
+
+// The next mip level of RGBA rows: each texel the mean of up to four below it.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int width, int height, int& out_width,
+                                   int& out_height) {
+  out_width = std::max(1, width / 2);
+  out_height = std::max(1, height / 2);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(out_width) * out_height * 4);
+  for (int y = 0; y < out_height; ++y) {
+    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    for (int x = 0; x < out_width; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int px, int py) { return rgba[(static_cast<std::size_t>(py) * width + px) * 4 + c]; };
+        const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+        out[(static_cast<std::size_t>(y) * out_width + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 GlTexture UploadTexture(const Image& image, bool mipmaps, bool repeat) {
   GlTexture texture = GlTexture::Create();
   glBindTexture(GL_TEXTURE_2D, texture.Id());
@@ -22,7 +46,16 @@ GlTexture UploadTexture(const Image& image, bool mipmaps, bool repeat) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Made here rather than by glGenerateMipmap: the software rasteriser does that with a
+    // shader of its own, compiled on first use for a tenth of a second of start-up.
+    std::vector<std::uint8_t> level = std::move(flipped);
+    int w = image.width, h = image.height;
+    for (int i = 1; w > 1 || h > 1; ++i) {
+      int nw = 0, nh = 0;
+      level = HalfSize(level, w, h, nw, nh);
+      w = nw, h = nh;
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
