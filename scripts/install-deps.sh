@@ -11,7 +11,7 @@ packages=(
   # engine layer
   nlohmann-json3-dev libglm-dev libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libstb-dev fonts-dejavu-core libbullet-dev librecast-dev libopenal-dev
-  libcurl4-openssl-dev libpugixml-dev openssl ca-certificates
+  libcurl4-openssl-dev libpugixml-dev rapidjson-dev openssl ca-certificates
   # headless rendering and the local HTTPS test server
   xvfb xauth python3
   # the staged install's checks: desktop entry, AppStream metainfo, manual page

@@ -27,7 +27,7 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       log_(options_.echo_log),
       prefs_(options_.data_dir.empty() ? std::filesystem::path() : options_.data_dir / "prefs.json", log_),
-      prefabs_(options_.content_dir / "prefabs") {
+      prefabs_(options_.content_dir / "prefabs", &content_files_) {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
   // The log file first, so that what the store finds on disk reaches it.

@@ -19,6 +19,7 @@
 #include "platform/engine/data_folder_lock.h"
 #include "platform/engine/engine_system.h"
 #include "platform/engine/log.h"
+#include "platform/engine/parsed_files.h"
 #include "platform/engine/prefab_library.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/routine.h"
@@ -67,6 +68,7 @@ class Engine {
   const DataFolderLock& DataFolder() const { return data_folder_; }
   ComponentRegistry& Registry() { return registry_; }
   PrefabLibrary& Prefabs() { return prefabs_; }
+  ParsedFiles& ContentFiles() { return content_files_; }
   RoutineScheduler& Routines() { return routines_; }
   ScreenSettings& Screen() { return screen_; }
 
@@ -221,6 +223,7 @@ class Engine {
   DataFolderLock data_folder_;
   PreferenceStore prefs_;
   ComponentRegistry registry_;
+  ParsedFiles content_files_;  // before prefabs_, which reads through it
   PrefabLibrary prefabs_;
   RoutineScheduler routines_;
   ScreenSettings screen_;

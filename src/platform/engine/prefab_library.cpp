@@ -28,10 +28,12 @@ bool IsPlainName(const std::string& name) {
 
 void PrefabLibrary::AddSource(std::string label, Source source) {
   sources_.push_back(NamedSource{std::move(label), std::move(source)});
+  made_.clear();
 }
 
-PrefabLibrary::Prefab PrefabLibrary::Find(const std::string& name) const {
+std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::Get(const std::string& name) const {
   if (!IsPlainName(name)) throw PrefabError("prefab name '" + name + "' must be a relative path of plain names");
+  if (auto it = made_.find(name); it != made_.end()) return it->second;
   for (const NamedSource& source : sources_) {
     std::optional<nlohmann::json> entry;
     try {
@@ -42,19 +44,32 @@ PrefabLibrary::Prefab PrefabLibrary::Find(const std::string& name) const {
     if (!entry) continue;
     if (!entry->is_object())
       throw PrefabError("prefab '" + name + "' from " + source.label + " is not an object entry");
-    return Prefab{std::move(*entry), source.label};
+    auto made = std::make_shared<const Prefab>(Prefab{std::move(*entry), source.label});
+    made_.emplace(name, made);
+    return made;
   }
 
   const std::filesystem::path file = FileOf(name);
-  nlohmann::json doc;
-  if (auto why = ReadContentJson(file, doc)) throw PrefabError("prefab '" + name + "': " + *why);
-  if (doc.is_object() && doc.contains("objects")) {
-    if (doc.size() != 1 || !doc["objects"].is_array() || doc["objects"].size() != 1)
-      throw PrefabError("prefab '" + name + "': " + file.string() + ": \"objects\" must list exactly one object");
-    doc = nlohmann::json(doc["objects"][0]);
+  std::shared_ptr<const nlohmann::json> read;
+  try {
+    if (files_) {
+      read = files_->Read(file);
+    } else {
+      auto doc = std::make_shared<nlohmann::json>();
+      if (auto why = ReadContentJson(file, *doc)) throw std::runtime_error(*why);
+      read = std::move(doc);
+    }
+  } catch (const std::runtime_error& e) {
+    throw PrefabError("prefab '" + name + "': " + e.what());
   }
-  if (!doc.is_object()) throw PrefabError("prefab '" + name + "': " + file.string() + ": expected an object entry");
-  return Prefab{std::move(doc), file.string()};
+  const nlohmann::json* doc = read.get();
+  if (doc->is_object() && doc->contains("objects")) {
+    if (doc->size() != 1 || !(*doc)["objects"].is_array() || (*doc)["objects"].size() != 1)
+      throw PrefabError("prefab '" + name + "': " + file.string() + ": \"objects\" must list exactly one object");
+    doc = &(*doc)["objects"][0];
+  }
+  if (!doc->is_object()) throw PrefabError("prefab '" + name + "': " + file.string() + ": expected an object entry");
+  return std::make_shared<const Prefab>(Prefab{*doc, file.string()});
 }
 
 }  // namespace platform

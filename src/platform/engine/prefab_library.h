@@ -4,11 +4,15 @@
 // <content>/prefabs/NAME.json (one object entry, or {"objects": [one object entry]}).
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/parsed_files.h"
 
 namespace platform {
 
@@ -27,12 +31,18 @@ class PrefabLibrary {
     std::string origin;    // the file it came from, or the source's label
   };
 
-  explicit PrefabLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // files: where prefab files are read through (kept parsed while unchanged); nullptr reads
+  // them each time.
+  explicit PrefabLibrary(std::filesystem::path folder, ParsedFiles* files = nullptr)
+      : folder_(std::move(folder)), files_(files) {}
 
-  // label names the source in errors ("rig builder (content/vehicles/rigs.json)").
+  // label names the source in errors ("rig builder (content/vehicles/rigs.json)"). What a
+  // source makes for a name is kept: sources are the same for the same name.
   void AddSource(std::string label, Source source);
   // Throws PrefabError naming the prefab and the file or source.
-  Prefab Find(const std::string& name) const;
+  Prefab Find(const std::string& name) const { return *Get(name); }
+  // The same, shared rather than copied.
+  std::shared_ptr<const Prefab> Get(const std::string& name) const;
   std::filesystem::path FileOf(const std::string& name) const { return folder_ / (name + ".json"); }
 
  private:
@@ -41,7 +51,9 @@ class PrefabLibrary {
     Source make;
   };
   std::filesystem::path folder_;
+  ParsedFiles* files_;
   std::vector<NamedSource> sources_;
+  mutable std::unordered_map<std::string, std::shared_ptr<const Prefab>> made_;  // by the sources
 };
 
 }  // namespace platform

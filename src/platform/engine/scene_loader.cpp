@@ -225,8 +225,7 @@ class SceneReader final : public FieldContext {
     auto it = loaded_.find(prefab_name);
     if (it != loaded_.end()) return *it->second;
     try {
-      auto prefab = std::make_unique<PrefabLibrary::Prefab>(engine_.Prefabs().Find(prefab_name));
-      return *loaded_.emplace(prefab_name, std::move(prefab)).first->second;
+      return *loaded_.emplace(prefab_name, engine_.Prefabs().Get(prefab_name)).first->second;
     } catch (const PrefabError& e) {
       Fail(path, e.what());
     }
@@ -365,7 +364,7 @@ class SceneReader final : public FieldContext {
   std::vector<Frame> frames_;
   std::vector<std::string> expanding_;  // prefab names, outermost first
   std::size_t depth_ = 0;               // objects above the one being built, prefab instances included
-  std::map<std::string, std::unique_ptr<PrefabLibrary::Prefab>> loaded_;
+  std::map<std::string, std::shared_ptr<const PrefabLibrary::Prefab>> loaded_;
 };
 
 }  // namespace detail
@@ -378,9 +377,13 @@ std::vector<std::unique_ptr<SceneObject>> ReadSceneJson(Engine& engine, const st
 }
 
 std::vector<std::unique_ptr<SceneObject>> ReadSceneFile(Engine& engine, const std::filesystem::path& file) {
-  Json doc;
-  if (auto why = ReadContentJson(file, doc)) throw SceneError(*why);
-  return detail::SceneReader(engine, file.string()).Read(doc);
+  std::shared_ptr<const Json> doc;
+  try {
+    doc = engine.ContentFiles().Read(file);
+  } catch (const std::runtime_error& e) {
+    throw SceneError(e.what());
+  }
+  return detail::SceneReader(engine, file.string()).Read(*doc);
 }
 
 Json DumpObject(const Engine& engine, const SceneObject& object) {
