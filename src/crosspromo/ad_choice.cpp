@@ -21,7 +21,7 @@ std::optional<FeedAd> ChooseAd(platform::XmlDocument& feed, std::string_view own
       log.Write("Cross Promotion Ad Node Without adpackagename");
       return std::nullopt;
     }
-    if (package.Text() == own_package) own.push_back(ad);
+    if (package.TextIs(own_package)) own.push_back(ad);
   }
   // Last first: an own entry nested inside another own entry goes before its ancestor frees it.
   for (auto it = own.rbegin(); it != own.rend(); ++it) feed.Remove(*it);

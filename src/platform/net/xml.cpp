@@ -29,6 +29,16 @@ class ElementCollector final : public pugi::xml_tree_walker {
   std::string_view name_;
 };
 
+// A name an XPath step can spell as it is: letters, digits, '_', '-' and '.', not first a digit,
+// '-' or '.'. Anything else is searched by a walk.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '.') return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'))
+      return false;
+  return true;
+}
+
 class TextCollector final : public pugi::xml_tree_walker {
  public:
   explicit TextCollector(std::string& out) : out_(out) {}
@@ -47,6 +57,13 @@ std::string_view XmlElement::Name() const { return node_ ? Node(node_).name() : 
 
 XmlElement XmlElement::FirstChild(std::string_view name) const {
   if (!node_) return {};
+  // Only elements have names, so pugixml's own lookup finds the same child, inside the library.
+  if (!name.empty() && name.size() < 64 && name.find('\0') == std::string_view::npos) {
+    char buffer[64];
+    name.copy(buffer, name.size());
+    buffer[name.size()] = '\0';
+    return XmlElement(Node(node_).child(buffer).internal_object());
+  }
   for (pugi::xml_node child = Node(node_).first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_element && NameIs(child, name)) return XmlElement(child.internal_object());
   return {};
@@ -65,6 +82,14 @@ std::string XmlElement::Text() const {
   return text;
 }
 
+bool XmlElement::TextIs(std::string_view text) const {
+  if (!node_) return text.empty();
+  pugi::xml_node first = Node(node_).first_child();
+  if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    return first.value() == text;
+  return Text() == text;
+}
+
 XmlElement XmlElement::Parent() const {
   if (!node_) return {};
   pugi::xml_node parent = Node(node_).parent();
@@ -78,8 +103,8 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::Parse(std::string_view text, std::string* error, std::size_t max_bytes) {
   if (!doc_) doc_ = std::make_unique<pugi::xml_document>();
-  doc_->reset();
   if (text.size() > max_bytes) {
+    doc_->reset();
     if (error)
       *error = "document of " + std::to_string(text.size()) + " bytes is over the limit of " +
                std::to_string(max_bytes) + " bytes";
@@ -115,6 +140,12 @@ XmlElement XmlDocument::Root() const {
 std::vector<XmlElement> XmlDocument::ElementsNamed(std::string_view name) const {
   std::vector<XmlElement> found;
   if (!doc_) return found;
+  if (IsPlainName(name)) {
+    // pugixml's own descendant search walks the tree inside the library, without a call per node.
+    const std::string query = "//" + std::string(name);
+    for (const pugi::xpath_node& hit : doc_->select_nodes(query.c_str())) found.push_back(XmlElement(hit.node().internal_object()));
+    return found;
+  }
   ElementCollector collector(name);
   doc_->traverse(collector);
   found.reserve(collector.found.size());

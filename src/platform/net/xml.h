@@ -27,6 +27,8 @@ class XmlElement {
   XmlElement FirstChild(std::string_view name) const;
   // The whole text content: every text and CDATA section inside, in document order.
   std::string Text() const;
+  // Text() == text, without building the string in the usual case of one text section.
+  bool TextIs(std::string_view text) const;
   // The parent element; empty for the root element.
   XmlElement Parent() const;
 
