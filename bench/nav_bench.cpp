@@ -2,7 +2,7 @@
 // system inside the engine (scene objects, a patrol component per walker, transforms written
 // back) against bare Detour running the same crowd on the same mesh with the same patrol rule.
 // Read the figures as the ratio of the pair; the target is within 1.3x. A third figure has the
-// truck driving round the yard, to show what re-carving a moving obstacle costs.
+// truck driving round the yard carved in; the target for it is within 1.5x of the parked one.
 #include <benchmark/benchmark.h>
 
 #include <recastnavigation/DetourCommon.h>

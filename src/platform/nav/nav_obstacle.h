@@ -3,8 +3,10 @@
 // mesh while the component is enabled. Disabling it gives the ground back.
 //
 // The obstacle follows its object: once the object has moved more than moveThreshold (or
-// turned far enough that a corner has), the carving is redone at the new pose, so a driving
-// truck is re-carved every few frames. Agents then plan round it on their next update.
+// turned far enough that a corner has), the carving is redone at the new pose. While it keeps
+// moving it is carved at most five times a second, each time over the stretch it will cover
+// until the next (a driving truck blocks the road just ahead of it), and exactly where it
+// stands once it stops. Agents then plan round it on their next update.
 #include <array>
 #include <string_view>
 
@@ -55,7 +57,10 @@ class NavObstacle final : public Component {
 
   NavigationSystem* system_ = nullptr;
   NavObstacleId id_ = 0;
-  NavObstacleShape carved_at_;  // the pose of the current carving
+  NavObstacleShape carved_at_;  // the pose of the current carving (before any sweep)
+  bool swept_ = false;          // the carving reaches ahead along the motion
+  float since_carved_ = 0.0f;   // seconds
+  Vec3 last_center_{0.0f};      // last frame's, for the speed
   bool shape_changed_ = false;
   bool refused_ = false;       // logged once
 };

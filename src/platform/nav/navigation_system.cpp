@@ -128,9 +128,36 @@ void NavigationSystem::Rebuild() {
   }
 }
 
-void NavigationSystem::SyncObstacles() {
+namespace {
+
+// A moving obstacle is carved at most this often: each carving rebuilds the tiles it touches.
+constexpr float kRecarveInterval = 0.2f;  // seconds
+
+// The box over shape and shape moved by travel, in the box's own frame (upright cylinders
+// become the box round them).
+NavObstacleShape Swept(const NavObstacleShape& shape, const Vec3& travel) {
+  NavObstacleShape box = shape;
+  if (shape.kind == NavObstacleShape::Kind::Cylinder) {
+    box.kind = NavObstacleShape::Kind::Box;
+    box.half_extents = Vec3(shape.radius, shape.height * 0.5f, shape.radius);
+    box.yaw_radians = 0.0f;
+  }
+  const Vec3 right(std::cos(box.yaw_radians), 0.0f, -std::sin(box.yaw_radians));
+  const Vec3 forward(std::sin(box.yaw_radians), 0.0f, std::cos(box.yaw_radians));
+  box.half_extents.x += 0.5f * std::abs(glm::dot(travel, right));
+  box.half_extents.z += 0.5f * std::abs(glm::dot(travel, forward));
+  box.center += 0.5f * Vec3(travel.x, 0.0f, travel.z);
+  return box;
+}
+
+}  // namespace
+
+void NavigationSystem::SyncObstacles(float dt) {
   for (NavObstacle* o : obstacles_) {
     const NavObstacleShape shape = o->WorldShape();
+    const Vec3 velocity = dt > 0.0f ? (shape.center - o->last_center_) / dt : Vec3(0.0f);
+    o->last_center_ = shape.center;
+    o->since_carved_ += dt;
     auto refuse = [&] {
       o->refused_ = true;
       engine_.Log().Error(o->Object().Path() +
@@ -141,6 +168,8 @@ void NavigationSystem::SyncObstacles() {
       if (o->refused_) continue;
       o->id_ = mesh_->AddObstacle(shape);
       o->carved_at_ = shape;
+      o->swept_ = false;
+      o->since_carved_ = 0.0f;
       o->shape_changed_ = false;
       if (!o->id_) refuse();
       continue;
@@ -151,10 +180,21 @@ void NavigationSystem::SyncObstacles() {
     turn = std::min(turn, 2.0f * glm::pi<float>() - turn);
     const bool moved = glm::distance(shape.center, at.center) > o->move_threshold_ ||
                        (shape.kind == NavObstacleShape::Kind::Box && turn * reach > o->move_threshold_);
-    if (moved || o->shape_changed_) {
+    const bool still = glm::length(velocity) * kRecarveInterval <= o->move_threshold_;
+    // Moving on within the stretch carved ahead: that carving still holds.
+    if (moved && o->swept_ && !still && o->since_carved_ < kRecarveInterval && !o->shape_changed_) continue;
+    if (moved || o->shape_changed_ || (o->swept_ && still)) {
       o->carved_at_ = shape;
       o->shape_changed_ = false;
-      if (!mesh_->MoveObstacle(o->id_, shape)) {
+      o->swept_ = !still;
+      o->since_carved_ = 0.0f;
+      // A sweep too long to carve (a jump by hand) falls back to the pose itself.
+      bool carved = !still && mesh_->MoveObstacle(o->id_, Swept(shape, velocity * kRecarveInterval));
+      if (!carved) {
+        o->swept_ = false;
+        carved = mesh_->MoveObstacle(o->id_, shape);
+      }
+      if (!carved) {
         mesh_->RemoveObstacle(o->id_);
         o->id_ = 0;
         refuse();
@@ -249,9 +289,9 @@ void NavigationSystem::Animate(Engine& engine) {
     SyncAgents();
     return;
   }
-  SyncObstacles();
-  SyncAgents();
   const float dt = engine.Time().DeltaTime();
+  SyncObstacles(dt);
+  SyncAgents();
   if (!(dt > 0.0f)) return;
   const int steps = std::min(kMaxCrowdSteps, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));
   for (int i = 0; i < steps; ++i) crowd_->Update(dt / static_cast<float>(steps));

@@ -68,7 +68,7 @@ class NavigationSystem final : public EngineSystem {
 
  private:
   void Rebuild();
-  void SyncObstacles();
+  void SyncObstacles(float dt);
   bool Place(NavAgent& agent);
   void SyncAgents();
   void WriteBack(float dt);

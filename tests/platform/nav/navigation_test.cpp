@@ -59,7 +59,7 @@ float DistanceToFootprint(const Vec3& p, const NavObstacleShape& s) {
 class Navigation : public ::testing::Test {
  protected:
   Navigation() {
-    InstallNavigation(engine());
+    nav_ = &InstallNavigation(engine());
     RegisterNavComponents(engine().Registry());
   }
   Engine& engine() { return harness_.engine(); }
@@ -91,6 +91,7 @@ class Navigation : public ::testing::Test {
   }
 
   EngineHarness harness_;
+  NavigationSystem* nav_ = nullptr;
 };
 
 TEST_F(Navigation, AgentsWalkALoopOfPointsWithoutStopping) {
@@ -167,6 +168,35 @@ TEST_F(Navigation, SwitchingAnObstacleOffOpensTheWay) {
   harness_.Seconds(8.0);
   EXPECT_EQ(agent.PathStatus(), NavPathStatus::Partial);
   EXPECT_GT(agent.Object().WorldPosition().x, 1.0f);
+}
+
+TEST_F(Navigation, ADrivingTruckStaysCarvedAndIsCarvedWhereItStops) {
+  Ground(60.0f);
+  NavObstacle& truck = Truck({0, 0, -12}, 0.0f);
+  harness_.Frames(1);
+  ASSERT_TRUE(truck.IsCarved());
+  const Vec3 start = truck.WorldShape().center;
+  auto walkable = [&](const Vec3& p) { return nav_->Mesh()->IsWalkable({p.x, 0.0f, p.z}, 0.2f); };
+  // Forward along +Z at 8 m/s for two seconds: between re-carvings the whole body stays cut out,
+  // and the road just ahead of it is blocked too, for much of the time.
+  int blocked_ahead = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    truck.Object().SetWorldPosition(truck.Object().WorldPosition() + Vec3(0, 0, 8.0f / 60.0f));
+    harness_.Frames(1);
+    const NavObstacleShape body = truck.WorldShape();
+    for (float along : {-3.9f, 0.0f, 3.9f})
+      for (float across : {-1.2f, 1.2f})
+        ASSERT_FALSE(walkable(body.center + Vec3(across, 0, along))) << "frame " << frame << " at " << along;
+    if (!walkable(body.center + Vec3(0, 0, 4.0f + 0.5f + 0.8f))) ++blocked_ahead;
+  }
+  EXPECT_GT(blocked_ahead, 120 / 3);
+  EXPECT_TRUE(walkable(start)) << "the ground it left is given back";
+  // Stopped: the stretch carved ahead is given back, the body stays cut out.
+  harness_.Frames(2);
+  const NavObstacleShape body = truck.WorldShape();
+  EXPECT_FALSE(walkable(body.center + Vec3(0, 0, 3.9f)));
+  EXPECT_TRUE(walkable(body.center + Vec3(0, 0, 4.0f + 0.5f + 0.8f))) << "still carved ahead after stopping";
+  EXPECT_TRUE(walkable(body.center - Vec3(0, 0, 4.0f + 0.5f + 0.8f)));
 }
 
 TEST_F(Navigation, TimeScaleZeroHoldsAgentsStill) {
