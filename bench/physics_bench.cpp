@@ -25,11 +25,12 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/install.h"
-#include "platform/vehicle/rig_models.h"
 #include "platform/vehicle/trailer_hitch.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_system.h"
 #include "platform/vehicle/vehicle_trailer.h"
+#include "rigs/register_rigs.h"
+#include "rigs/rig_builder.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constexpr int kWarmUpSteps = 250;  // coupled, seated and up to speed
 json Catalogue() {
   const char* dir = std::getenv("CARGOHAUL_CONTENT_DIR");
   const auto content = dir ? std::filesystem::path(dir) : std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
-  return platform::LoadRigCatalogue(content / "vehicles" / "rigs.json");
+  return rigs::LoadRigCatalogue(content / "vehicles" / "rigs.json");
 }
 
 // Throttle toward the cruising speed, the same rule on both sides.
@@ -140,8 +141,8 @@ BareVehicle BareTrailer(const json& trailer) {
 
 void BareBulletRig(benchmark::State& state) {
   const json catalogue = Catalogue();
-  const json& truckModel = platform::FindRigModel(catalogue, "trucks", "Truck4");
-  const json& trailerModel = platform::FindRigModel(catalogue, "trailers", "Trailer2");
+  const json& truckModel = rigs::FindRigModel(catalogue, "trucks", "Truck4");
+  const json& trailerModel = rigs::FindRigModel(catalogue, "trailers", "Trailer2");
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher(&configuration);
@@ -157,12 +158,12 @@ void BareBulletRig(benchmark::State& state) {
 
   // The trailer stands with its kingpin over the truck's coupling, seated.
   BareVehicle truck = BareTruck(truckModel), trailer = BareTrailer(trailerModel);
-  const Vec3 coupling = platform::TruckCouplingLocal(truckModel);
+  const Vec3 coupling = rigs::TruckCouplingLocal(truckModel);
   const float kingpin = Num(trailerModel, "kingpin");
   truck.Build(world, Vec3(0.0f));
   trailer.Build(world, Vec3(0.0f, 0.0f, coupling.z - kingpin));
-  const Vec3 anchorA = Vec3(0.0f, 1.4f, kingpin) - trailer.com;
-  const Vec3 anchorB = platform::TractorConnectedAnchor(truckModel) - truck.com;
+  const Vec3 anchorA = Vec3(0.0f, Num(catalogue, "jointHeight"), kingpin) - trailer.com;
+  const Vec3 anchorB = rigs::TractorConnectedAnchor(catalogue, truckModel) - truck.com;
   btGeneric6DofSpring2Constraint joint(*trailer.body, *truck.body,
                                        btTransform(btQuaternion::getIdentity(), btVector3(anchorA.x, anchorA.y, anchorA.z)),
                                        btTransform(btQuaternion::getIdentity(), btVector3(anchorB.x, anchorB.y, anchorB.z)), RO_XZY);
@@ -221,8 +222,8 @@ platform::SceneObject& Spawn(platform::Engine& engine, const json& object) {
 
 void EngineRig(benchmark::State& state) {
   const json catalogue = Catalogue();
-  const json& truckModel = platform::FindRigModel(catalogue, "trucks", "Truck4");
-  const json& trailerModel = platform::FindRigModel(catalogue, "trailers", "Trailer2");
+  const json& truckModel = rigs::FindRigModel(catalogue, "trucks", "Truck4");
+  const json& trailerModel = rigs::FindRigModel(catalogue, "trailers", "Trailer2");
 
   platform::Engine engine(platform::EngineOptions{});
   platform::InstallVehicles(engine);
@@ -235,18 +236,23 @@ void EngineRig(benchmark::State& state) {
   ground.SetWorldPosition(Vec3(0.0f, -0.5f, 0.0f));
   ground.AddComponent<platform::BoxCollider>().SetSize(Vec3(200.0f, 1.0f, 200.0f));
 
-  platform::SceneObject& truckObject = Spawn(engine, platform::BuildTruckObject(truckModel, platform::Placement{"", Vec3(0.0f), 0.0f}));
+  const rigs::RigNames names = rigs::GameRigNames();
+  platform::SceneObject& truckObject = Spawn(engine, rigs::BuildTruck(truckModel, names, rigs::RigVariant::Driven));
   auto* truck = truckObject.GetComponent<platform::VehicleController>();
   truck->SetPlayerControlled(false);
   truck->StartEngine();
   truckObject.AddComponent<Cruise>();
   // The trailer's point for this truck stands just behind the coupling: it couples at once.
-  const Vec3 coupling = platform::TruckCouplingLocal(truckModel);
-  Spawn(engine, platform::BuildTrailerObject(trailerModel, catalogue,
-                                             platform::Placement{"", Vec3(0.0f, 0.0f, coupling.z - 0.05f - Num(trailerModel, "kingpin")), 0.0f},
-                                             "ForTruck4"));
+  const Vec3 coupling = rigs::TruckCouplingLocal(truckModel);
+  json trailerObject = rigs::BuildTrailer(trailerModel, catalogue, names, rigs::RigVariant::Driven);
+  trailerObject["position"] = {0.0f, 0.0f, coupling.z - 0.05f - Num(trailerModel, "kingpin")};
+  for (auto& child : trailerObject["children"])
+    if (child["name"] == names.point_prefix + "Truck4") child["active"] = true;
+  Spawn(engine, trailerObject);
   auto& hitch = truckObject.FindChild("Coupling")->AddComponent<platform::TrailerHitch>();
-  hitch.SetConnectedAnchor(platform::TractorConnectedAnchor(truckModel));
+  hitch.SetPointTag(names.point_tag);
+  hitch.SetTrailerWheels("Wheels");
+  hitch.SetConnectedAnchor(rigs::TractorConnectedAnchor(catalogue, truckModel));
 
   for (int i = 0; i < kWarmUpSteps; ++i) engine.Tick(kStep);
   if (!hitch.Seated()) state.SkipWithError("the trailer did not couple");

@@ -15,6 +15,8 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/trigger2d.h"
 #include "platform/vehicle/vehicle_system.h"
+#include "platform/walker/walker_system.h"
+#include "rigs/register_rigs.h"
 
 void RegisterAllComponents(platform::Engine& engine) {
   auto& registry = engine.Registry();
@@ -24,8 +26,10 @@ void RegisterAllComponents(platform::Engine& engine) {
   platform::RegisterPhysicsComponents(registry);
   platform::RegisterVehicleComponents(registry);
   platform::RegisterNavComponents(registry);
+  platform::RegisterWalkerComponents(registry);
   platform::RegisterAnimationComponents(registry);
   RegisterGameComponents(registry);
+  rigs::RegisterRigPrefabs(engine);
 }
 
 void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
@@ -46,6 +50,7 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   platform::InstallAds(engine, options.ads);
   platform::InstallVehicles(engine);  // and physics
   platform::InstallNavigation(engine);
+  platform::InstallWalkers(engine);
   platform::HttpClient::Install(engine, options.http);
   // Fixed order for the systems that would otherwise appear on first use.
   platform::Tweens(engine);

@@ -30,7 +30,7 @@ struct GameSetupOptions {
   std::vector<std::pair<std::string, std::string>> setting_overrides;
 };
 
-// Registers every platform and game component type. Safe to call once per engine.
+// Registers every platform and game component type, and the rig prefabs. Once per engine.
 void RegisterAllComponents(platform::Engine& engine);
 
 // Adds the systems. Throws std::runtime_error with the reason when one cannot start (no

@@ -7,6 +7,7 @@
 #include "gameplay/look_at.h"
 #include "gameplay/patrol.h"
 #include "gameplay/play_ui.h"
+#include "gameplay/register_walk_mode.h"
 #include "platform/engine/component_registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/render/camera.h"
@@ -197,4 +198,5 @@ void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
   RegisterGamePlay(registry);
   RegisterPlayUI(registry);
   RegisterSceneHelpers(registry);
+  RegisterWalkModeComponents(registry);
 }

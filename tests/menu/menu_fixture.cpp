@@ -1,6 +1,7 @@
 #include "menu_fixture.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -50,6 +51,11 @@ const std::filesystem::path& MenuFixture::Content() {
     testing_support::WriteFile(dir.Path() / "scenes" / "Boot.json", kBoot);
     CopyScene(dir.Path(), "MainMenu");
     CopyScene(dir.Path(), "GamePlay");
+    // What the scenes reference: the rig catalogue and the prefab files.
+    testing_support::WriteFile(dir.Path() / "vehicles" / "rigs.json",
+                               testing_support::ReadFile(testing_support::ContentDir() / "vehicles" / "rigs.json"));
+    std::filesystem::copy(testing_support::ContentDir() / "prefabs", dir.Path() / "prefabs",
+                          std::filesystem::copy_options::recursive);
     testing_support::WriteFile(dir.Path() / "settings.json",
                                testing_support::ReadFile(testing_support::ContentDir() / "settings.json"));
     written = true;

@@ -10,17 +10,18 @@ and the overlays, which start inactive. The 3D part is a truck yard with the sho
 one model per catalogue truck and trailer, and the two cameras.
 """
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from menu_models import TRAILERS, TRUCKS  # noqa: E402
-from scene_kit import (action, button, canvas, image, label, look_rotation, mesh, obj, rgba, stretch,  # noqa: E402
-                       text, ui, write_or_check)
+from scene_kit import (CONTENT, action, button, canvas, image, label, look_rotation, main, mesh, obj,  # noqa: E402
+                       override, ref, rgba, rigs_catalogue, stretch, text, ui)
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "scenes", "MainMenu.json")
+OUT = os.path.join(CONTENT, "scenes", "MainMenu.json")
+# The models on the stand, one per catalogue entry in catalogue order.
+TRUCKS = [model["name"] for model in rigs_catalogue()["trucks"]]
+TRAILERS = [model["name"] for model in rigs_catalogue()["trailers"]]
 
 MENU = "/Menu"
 AWAY_X = -4000
@@ -216,18 +217,30 @@ def mode_panel():
     return sliding_panel("ModeSelectionPanel", [header("CHOOSE A MODE"), back_button(5), *tiles])
 
 
-def level_button(mode, color, n):
-    row, col = divmod(n - 1, 5)
-    path_self = f"/Canvas/{mode}LevelsPanel/Grid/Level{n}"
-    return obj(f"Level{n}", ui(pos=((col - 2) * 254, 150 - row * 180), size=(230, 160)), image(color),
-               button(call(f"On{mode}LevelButtonClick", n), interactable=False, disabled=LOCKED_TINT),
-               {"type": "LockedBadge", "button": path_self, "badge": path_self + "/Lock"},
+LEVEL_BUTTON = "menu/LevelButton"
+
+
+def level_button_prefab():
+    """One level's button: its number, its status line, the padlock while locked, the glow when
+    chosen. The panels reference it fifteen times each, setting place, colour, click and number."""
+    return obj("Level", ui(size=(230, 160)), image(WHITE), button(interactable=False, disabled=LOCKED_TINT),
+               {"type": "LockedBadge", "button": "/Level", "badge": "/Level/Lock"},
                children=[
-                   obj("Number", ui(anchor=(0.5, 1), pos=(0, -8), size=(200, 90)), text(str(n), 72, WHITE)),
+                   obj("Number", ui(anchor=(0.5, 1), pos=(0, -8), size=(200, 90)), text("", 72, WHITE)),
                    obj("LevelStatus", ui(anchor=(0.5, 0), pos=(0, 10), size=(220, 46)), text("Locked", 30, WHITE)),
                    padlock(rect=ui(anchor=(1, 1), pos=(-10, -10), size=(60, 70))),
                    outline(active=False),
                ])
+
+
+def level_button(mode, color, n):
+    row, col = divmod(n - 1, 5)
+    return ref(f"Level{n}", LEVEL_BUTTON, overrides=[
+        override("", "UiRect", "anchoredPosition", [(col - 2) * 254, 150 - row * 180]),
+        override("", "UiImage", "color", color),
+        override("", "UiButton", "onClick", [call(f"On{mode}LevelButtonClick", n)]),
+        override("Number", "UiText", "text", str(n)),
+    ])
 
 
 def level_panel(mode, color):
@@ -473,8 +486,9 @@ AMBER_3D = rgba(1.0, 0.72, 0.1)
 
 
 def showroom():
-    trucks = [obj(f"Truck{i + 1}", children=build(), rotation=(0, 0, 0)) for i, build in enumerate(TRUCKS)]
-    trailers = [obj(f"Trailer{i + 1}", children=build()) for i, build in enumerate(TRAILERS)]
+    # The showroom shows the very rigs the player drives: the rig builder's display models.
+    trucks = [ref(name, f"rigs/{name}/display") for name in TRUCKS]
+    trailers = [ref(name, f"rigs/{name}/display") for name in TRAILERS]
     return obj("Showroom", children=[
         obj("Stand", mesh("Cylinder", [15, 0.3, 15], rgba(0.22, 0.24, 0.28), texture="metal", specular=0.5),
             position=(0, 0.15, 0), children=[
@@ -530,8 +544,8 @@ def menu_controller():
         "AnimatedCamera": "/AnimatedCamera", "RotatingCamera": "/RotatingCamera",
         "PowerFillBar": f"{stats}/Power/Bar/Fill", "BrakesFillBar": f"{stats}/Brakes/Bar/Fill",
         "SuspensionFillBar": f"{stats}/Suspension/Bar/Fill", "TorqueFillBar": f"{stats}/Torque/Bar/Fill",
-        "Trucks": [f"/Showroom/Models/Trucks/Truck{i + 1}" for i in range(len(TRUCKS))],
-        "Trailers": [f"/Showroom/Models/Trailers/Trailer{i + 1}" for i in range(len(TRAILERS))],
+        "Trucks": [f"/Showroom/Models/Trucks/{name}" for name in TRUCKS],
+        "Trailers": [f"/Showroom/Models/Trailers/{name}" for name in TRAILERS],
     }
     for _, mode, _, _ in MODES:
         fields[f"{mode}Levels"] = [f"{c}/{mode}LevelsPanel/Grid/Level{n}" for n in range(1, 16)]
@@ -570,13 +584,5 @@ def scene():
     ]}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the committed scene instead of writing")
-    parser.add_argument("--out", default=OUT, help="scene file (default: content/scenes/MainMenu.json)")
-    args = parser.parse_args()
-    return write_or_check(scene(), os.path.normpath(args.out), args.check)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(scene, OUT, __doc__.splitlines()[0], prefabs=lambda: {LEVEL_BUTTON: level_button_prefab()}))

@@ -9,8 +9,14 @@ reads as a tree of calls:
         children=[label("PLAY", 80)])
 """
 
+import argparse
 import json
 import math
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
 
 # ---- objects -------------------------------------------------------------------------------
 
@@ -35,8 +41,42 @@ def obj(name, *components, children=None, active=True, position=None, rotation=N
     return o
 
 
+def ref(name, prefab, *components, children=None, overrides=None, active=True, position=None, rotation=None,
+        tag=None):
+    """A prefab reference: the prefab's object tree under this name, with overrides on top."""
+    o = obj(name, *components, children=children, active=active, position=position, rotation=rotation, tag=tag)
+    o = {"name": o.pop("name"), "prefab": prefab, **o}
+    if overrides:
+        o["overrides"] = list(overrides)
+    return o
+
+
+def override(path, component=None, field=None, value=None, components=None, **properties):
+    """One override of a prefab reference: a component field, or properties and additions."""
+    o = {"path": path}
+    if component:
+        o.update({"component": component, "field": field, "value": value})
+    o.update(properties)
+    if components:
+        o["components"] = list(components)
+    return o
+
+
 def rgba(r, g, b, a=1.0):
     return [round(r, 3), round(g, 3), round(b, 3), round(a, 3)]
+
+
+def rigs_catalogue():
+    """content/vehicles/rigs.json, the one description of the trucks and trailers."""
+    with open(os.path.join(CONTENT, "vehicles", "rigs.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def rig_model(catalogue, name):
+    for model in catalogue["trucks"] + catalogue["trailers"]:
+        if model["name"] == name:
+            return model
+    raise KeyError(f"no rig named {name} in rigs.json")
 
 
 # ---- UI ------------------------------------------------------------------------------------
@@ -113,7 +153,17 @@ def label(value, size=40, color=None, name="Label", align=None, rect=None):
 # ---- 3D ------------------------------------------------------------------------------------
 
 
-def mesh(kind, size, color, texture=None, tiling=None, emission=None, specular=None, shadows=True):
+def box_collider(size, trigger=False, center=None):
+    c = {"type": "BoxCollider", "size": [round(v, 4) for v in size]}
+    if center is not None:
+        c["center"] = [round(v, 4) for v in center]
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def mesh(kind, size, color, texture=None, tiling=None, emission=None, specular=None, shadows=True,
+         receive_shadows=True):
     c = {"type": "MeshRenderer", "mesh": kind, "size": [round(v, 4) for v in size], "color": color}
     if texture:
         c["texture"] = texture
@@ -125,6 +175,8 @@ def mesh(kind, size, color, texture=None, tiling=None, emission=None, specular=N
         c["specular"] = specular
     if not shadows:
         c["castShadows"] = False
+    if not receive_shadows:
+        c["receiveShadows"] = False
     return c
 
 
@@ -170,6 +222,19 @@ def dumps(value, indent=0):
     return "{\n" + ",\n".join(items) + "\n" + pad + "}"
 
 
+def main(scene, default_out, description, prefabs=None):
+    """The command line every generator shares: write the scene (and the prefabs it references,
+    content/prefabs/<name>.json, one object entry each), or --check them."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--check", action="store_true", help="compare with the committed files instead of writing")
+    parser.add_argument("--out", default=default_out, help=f"scene file (default: {os.path.relpath(default_out, ROOT)})")
+    args = parser.parse_args()
+    status = write_or_check(scene(), os.path.normpath(args.out), args.check)
+    for name, entry in (prefabs() if prefabs else {}).items():
+        status |= write_or_check(entry, os.path.join(CONTENT, "prefabs", name + ".json"), args.check)
+    return status
+
+
 def write_or_check(scene, path, check):
     """Writes the scene, or with check compares it to the file; returns an exit status."""
     out = dumps(scene) + "\n"
@@ -180,9 +245,10 @@ def write_or_check(scene, path, check):
         except FileNotFoundError:
             current = None
         if current != out:
-            print(f"{path} is stale: run {' '.join(__import__('sys').argv[:1])} to regenerate it")
+            print(f"{path} is stale: run {sys.argv[0]} to regenerate it")
             return 1
         return 0
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(out)
     return 0

@@ -26,7 +26,8 @@ void MarkSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       log_(options_.echo_log),
-      prefs_(options_.data_dir.empty() ? std::filesystem::path() : options_.data_dir / "prefs.json", log_) {
+      prefs_(options_.data_dir.empty() ? std::filesystem::path() : options_.data_dir / "prefs.json", log_),
+      prefabs_(options_.content_dir / "prefabs") {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
   prefs_.Load();

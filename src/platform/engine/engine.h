@@ -18,6 +18,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine_system.h"
 #include "platform/engine/log.h"
+#include "platform/engine/prefab_library.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_object.h"
@@ -26,7 +27,7 @@
 namespace platform {
 
 struct EngineOptions {
-  std::filesystem::path content_dir;  // holds scenes/<Name>.json
+  std::filesystem::path content_dir;  // holds scenes/<Name>.json and prefabs/<Name>.json
   std::filesystem::path data_dir;     // holds prefs.json
   bool echo_log = false;              // also print log lines to stderr
 };
@@ -52,6 +53,7 @@ class Engine {
   TimeState& Time() { return time_; }
   PreferenceStore& Prefs() { return prefs_; }
   ComponentRegistry& Registry() { return registry_; }
+  PrefabLibrary& Prefabs() { return prefabs_; }
   RoutineScheduler& Routines() { return routines_; }
   ScreenSettings& Screen() { return screen_; }
 
@@ -152,6 +154,7 @@ class Engine {
   TimeState time_;
   PreferenceStore prefs_;
   ComponentRegistry registry_;
+  PrefabLibrary prefabs_;
   RoutineScheduler routines_;
   ScreenSettings screen_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;

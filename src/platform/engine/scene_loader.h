@@ -6,8 +6,22 @@
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //    "components": [{"type": "UiButton", "enabled": true, "<field>": value, ...}],
 //    "children": [object, ...]}
-// Object references are absolute paths within the file ("/Canvas/PlayPanel"). Any fault is a
-// SceneError naming the file, the object path and the field; nothing is returned half-built.
+// Object references are absolute paths within the file ("/Canvas/PlayPanel").
+//
+// An entry with "prefab": NAME instances a prefab (see PrefabLibrary) instead:
+//   {"name": "Truck3", "prefab": "rigs/Truck3", "tag": "Player", "active": false, "position": [...],
+//    "overrides": [{"path": "DriverCamera", "component": "Camera", "field": "farClip", "value": 300},
+//                  {"path": "Body/Lamp", "active": false}],
+//    "components": [...], "children": [...]}
+// name, tag, active and the transform replace the prefab root's; an override addresses a
+// descendant by child path ("" = the root) and sets a component field ("enabled" too), or object
+// properties and adds "components"/"children" to it; the reference's components and children
+// are added to the instanced root. Every path resolves
+// in the file that wrote it: a prefab's own paths ("/Crate/Lid") lead into its instance, the
+// reference's values into the referencing file. Prefabs nest; a cycle is an error.
+//
+// Any fault is a SceneError naming the file (and each prefab and reference on the way), the
+// object path and the field; nothing is returned half-built.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>

@@ -5,6 +5,7 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/joystick.h"
 
 namespace platform {
 
@@ -123,6 +124,7 @@ void RegisterUiWidgets(ComponentRegistry& registry) {
       .Field("interactable", &UiSlider::interactable)
       .Field("value", &UiSlider::value_)
       .Field("onValueChanged", &UiSlider::onValueChanged);
+  RegisterUiControls(registry);
 }
 
 }  // namespace platform

@@ -123,7 +123,7 @@ class UiSlider : public Component {
   float value_ = 0.0f;
 };
 
-// Registers the widget types above with their scene-file names.
+// Registers the widget types above, and the sticks of joystick.h, with their scene-file names.
 void RegisterUiWidgets(ComponentRegistry& registry);
 
 }  // namespace platform

@@ -11,12 +11,12 @@
 namespace platform {
 
 void TrailerHitch::FixedUpdate() {
-  if (coupled_) return;
+  if (coupled_ || point_tag_.empty()) return;
   auto* physics = GetEngine().GetSystem<PhysicsWorld>();
   auto* truck_body = Object().GetComponentInParent<RigidBody>();
   if (!physics || !truck_body) return;
   auto hit = physics->Raycast(Object().WorldPosition(), -Object().Forward(), ray_length_);
-  if (!hit || !hit->object || !hit->object->CompareTag("Trailer") || !hit->body) return;
+  if (!hit || !hit->object || !hit->object->CompareTag(point_tag_) || !hit->body) return;
   SceneObject& trailer = hit->body->Object();
   auto* joint = trailer.GetComponent<ConfigurableJoint>();
   if (!joint) {
@@ -29,7 +29,8 @@ void TrailerHitch::FixedUpdate() {
   point_ = hit->object.Get();
   joint->SetConnectedBody(truck_body);
   hit->body->SetConstraints(BodyConstraints::None());
-  if (auto* wheels = trailer.FindChild("Wheels")) wheels->SetActive(true);
+  if (!trailer_wheels_.empty())
+    if (auto* wheels = trailer.FindChild(trailer_wheels_)) wheels->SetActive(true);
   if (auto* drive = trailer.GetComponent<VehicleTrailer>()) drive->SetEnabled(true);
   trailer.SetParent(&truck_body->Object());
   Invoke([this] { Seat(); }, settle_seconds_);

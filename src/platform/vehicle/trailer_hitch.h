@@ -1,12 +1,15 @@
 #pragma once
 // TrailerHitch: couples a trailer when the truck backs onto it — the proving ground's and the
 // tests' coupling; a level couples by its own rules instead. It sits on the truck's coupling
-// object. Every physics step a short ray backwards looks for a collider tagged "Trailer" on a
+// object. Every physics step a short ray backwards looks for a collider tagged pointTag on a
 // trailer's body; on a hit the trailer's joint takes the truck's body, the trailer is freed,
-// its "Wheels" shown and its VehicleTrailer enabled, and it becomes part of the truck. After
+// its child named trailerWheels shown and its VehicleTrailer enabled, and it becomes part of
+// the truck. Without a pointTag it couples nothing. After
 // settleSeconds (scaled time) the joint's connected anchor is set to connectedAnchor, in the
 // truck's frame, which pulls the trailer onto its place, the coupling point it met is hidden
 // and a given chase camera backs off for the longer rig. There is no uncoupling. Units: m, s.
+#include <string>
+
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -24,6 +27,8 @@ class TrailerHitch final : public Component {
   bool Seated() const { return seated_; }
   SceneObject* Trailer() const { return trailer_.Get(); }
   void SetConnectedAnchor(const Vec3& truck_local) { connected_anchor_ = truck_local; }
+  void SetPointTag(std::string tag) { point_tag_ = std::move(tag); }
+  void SetTrailerWheels(std::string child_name) { trailer_wheels_ = std::move(child_name); }
 
   void FixedUpdate() override;
 
@@ -31,6 +36,8 @@ class TrailerHitch final : public Component {
   friend void RegisterVehicleComponents(ComponentRegistry&);
   void Seat();
 
+  std::string point_tag_;       // the tag of a trailer's coupling points
+  std::string trailer_wheels_;  // the trailer's child to show once coupled; empty: none
   float ray_length_ = 0.1f;
   Vec3 connected_anchor_{0.0f};
   float settle_seconds_ = 1.5f;

@@ -73,6 +73,8 @@ void RegisterVehicleComponents(ComponentRegistry& registry) {
       .Field("heightDamping", &ChaseCamera::height_damping_)
       .Field("clearance", &ChaseCamera::clearance_);
   registry.Register<TrailerHitch>("TrailerHitch")
+      .Field("pointTag", &TrailerHitch::point_tag_)
+      .Field("trailerWheels", &TrailerHitch::trailer_wheels_)
       .Field("rayLength", &TrailerHitch::ray_length_)
       .Field("connectedAnchor", &TrailerHitch::connected_anchor_)
       .Field("settleSeconds", &TrailerHitch::settle_seconds_)

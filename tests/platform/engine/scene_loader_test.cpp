@@ -195,3 +195,169 @@ TEST_F(SceneFiles, DumpWritesTheSceneFileFormat) {
   EXPECT_EQ(dump["objects"][0]["components"][0]["panel"], "/Canvas/Panel");
   EXPECT_EQ(dump["objects"][0]["components"][0]["mode"], "Drive");
 }
+
+namespace {
+
+class PrefabReferences : public SceneFiles {
+ protected:
+  PrefabReferences() {
+    Prefab("props/Crate", R"({"name": "Crate", "tag": "Cargo", "children": [
+      {"name": "Lid", "position": [0, 1, 0], "components": [{"type": "UiText", "text": "lid"}]},
+      {"name": "Label", "components": [{"type": "Designer", "count": 1, "panel": "/Crate/Lid",
+                                          "caption": "/Crate/Lid"}]}]})");
+    // A prefab that nests another, in the dump format.
+    Prefab("props/Pallet", R"({"objects": [{"name": "Pallet", "children": [
+      {"name": "Load", "prefab": "props/Crate", "position": [0, 0.2, 0],
+       "overrides": [{"path": "Label", "component": "Designer", "field": "label", "value": "on pallet"}]}]}]})");
+    Prefab("loop/A", R"({"name": "A", "children": [{"prefab": "loop/B"}]})");
+    Prefab("loop/B", R"({"name": "B", "children": [{"prefab": "loop/A"}]})");
+    Prefab("broken/Inner", R"({"name": "Inner", "components": [{"type": "Nope"}]})");
+    engine().Prefabs().AddSource("test source", [](const std::string& name) -> std::optional<Json> {
+      if (name == "made/Sign") return Json{{"name", "Sign"}, {"components", {{{"type", "UiText"}, {"text", "made"}}}}};
+      if (name == "made/Bad") throw std::runtime_error("no such sign");
+      return std::nullopt;
+    });
+  }
+  void Prefab(const std::string& name, const std::string& json) {
+    WriteFile(content_.Path() / "prefabs" / (name + ".json"), json);
+  }
+  Designer& LabelOf(const std::string& path) {
+    return *engine().FindByPath(path + "/Label")->GetComponent<Designer>();
+  }
+};
+
+}  // namespace
+
+TEST_F(PrefabReferences, AReferenceInstancesThePrefabWithItsOverridesAndAdditions) {
+  Scene("Yard", R"({"objects": [
+    {"name": "Yard", "children": [
+      {"name": "Crate1", "prefab": "props/Crate", "position": [5, 0, 0]},
+      {"name": "Crate2", "prefab": "props/Crate", "tag": "Spare", "active": false, "rotation": [0, 90, 0],
+       "overrides": [{"path": "Lid", "active": false, "position": [0, 2, 0]},
+                     {"path": "Label", "component": "Designer", "field": "count", "value": 7},
+                     {"path": "Label", "component": "Designer", "field": "markers", "value": ["/Yard/Crate1"]},
+                     {"path": "Lid", "component": "UiText", "field": "enabled", "value": false},
+                     {"path": "Label", "components": [{"type": "Designer", "panel": "/Yard/Crate2/Label/Tag"}],
+                      "children": [{"name": "Tag"}]}],
+       "components": [{"type": "Designer", "panel": "/Yard/Crate2/Strap"}],
+       "children": [{"name": "Strap"}]}]}]})");
+  engine().LoadSceneNow("Yard");
+
+  SceneObject* first = engine().FindByPath("/Yard/Crate1");
+  SceneObject* second = engine().FindByPath("/Yard/Crate2");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->Tag(), "Cargo");
+  EXPECT_EQ(first->LocalPosition(), Vec3(5, 0, 0));
+  EXPECT_EQ(second->Tag(), "Spare");
+  EXPECT_FALSE(second->ActiveSelf());
+  EXPECT_NEAR(second->LocalEulerAngles().y, 90.0f, 1e-3f);
+
+  // Each instance's own paths lead into that instance, whatever the reference named it.
+  EXPECT_EQ(LabelOf("/Yard/Crate1").panel.Get(), first->FindChild("Lid"));
+  EXPECT_EQ(LabelOf("/Yard/Crate2").panel.Get(), second->FindChild("Lid"));
+  EXPECT_EQ(LabelOf("/Yard/Crate1").count, 1);
+  EXPECT_EQ(LabelOf("/Yard/Crate2").count, 7);
+  ASSERT_EQ(LabelOf("/Yard/Crate2").markers.size(), 1u);
+  EXPECT_EQ(LabelOf("/Yard/Crate2").markers[0].Get(), first);
+  EXPECT_FALSE(second->FindChild("Lid")->ActiveSelf());
+  EXPECT_EQ(second->FindChild("Lid")->LocalPosition(), Vec3(0, 2, 0));
+  EXPECT_FALSE(second->FindChild("Lid")->GetComponent<UiText>()->Enabled());
+  EXPECT_TRUE(first->FindChild("Lid")->GetComponent<UiText>()->Enabled());
+
+  // Added to a descendant by an override, in the referencing file's paths.
+  SceneObject* label = second->FindChild("Label");
+  ASSERT_EQ(label->Components().size(), 2u);
+  EXPECT_EQ(static_cast<Designer&>(*label->Components()[1]).panel.Get(), label->FindChild("Tag"));
+
+  // Added components and children sit on the instanced root.
+  auto* added = second->GetComponent<Designer>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->panel.Get(), second->FindChild("Strap"));
+  EXPECT_EQ(second->ChildCount(), 3u);
+}
+
+TEST_F(PrefabReferences, NestedPrefabsAndSourcesExpandAndDumpAsLoaded) {
+  Scene("Yard", R"({"objects": [
+    {"prefab": "props/Pallet", "overrides": [{"path": "Load/Lid", "component": "UiText", "field": "text", "value": "top"},
+                                             {"path": "Load", "name": "Box"}]},
+    {"name": "Notice", "prefab": "made/Sign"}]})");
+  engine().LoadSceneNow("Yard");
+
+  EXPECT_EQ(LabelOf("/Pallet/Box").label, "on pallet");
+  EXPECT_EQ(LabelOf("/Pallet/Box").panel.Get(), engine().FindByPath("/Pallet/Box/Lid"));
+  EXPECT_EQ(engine().FindByPath("/Pallet/Box/Lid")->GetComponent<UiText>()->text, "top");
+  EXPECT_EQ(engine().FindByPath("/Notice")->GetComponent<UiText>()->text, "made");
+
+  const Json dump = DumpObjects(engine());
+  const Json& box = dump["objects"][0]["children"][0];
+  EXPECT_EQ(box["name"], "Box");
+  EXPECT_FALSE(box.contains("prefab"));
+  EXPECT_EQ(box["children"][1]["components"][0]["panel"], "/Pallet/Box/Lid");
+
+  // What the dump wrote loads again as a plain scene with the same objects.
+  Scene("Again", Json{{"objects", dump["objects"]}}.dump());
+  engine().LoadSceneNow("Again");
+  EXPECT_EQ(LabelOf("/Pallet/Box").panel.Get(), engine().FindByPath("/Pallet/Box/Lid"));
+}
+
+TEST_F(PrefabReferences, FaultsNameSceneFilePrefabObjectAndFieldAndLeaveTheSceneAsItWas) {
+  struct Case {
+    const char* what;
+    const char* entry;  // one object entry of the faulty scene
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"missing prefab file", R"({"name": "T", "prefab": "props/Nope"})",
+       {"Bad.json", "/T", "props/Nope", "prefabs/props/Nope.json"}},
+      {"name leaving the prefab folder", R"({"name": "T", "prefab": "../scenes/Bad"})", {"/T", "../scenes/Bad"}},
+      {"prefab not a string", R"({"name": "T", "prefab": 3})", {"Bad.json", "prefab: expected a string"}},
+      {"cycle", R"({"name": "T", "prefab": "loop/A"})", {"Bad.json", "prefab cycle: loop/A -> loop/B -> loop/A"}},
+      {"fault inside the prefab file", R"({"name": "T", "prefab": "broken/Inner"})",
+       {"Bad.json: /T: in prefab 'broken/Inner'", "prefabs/broken/Inner.json: /Inner", "unknown component type 'Nope'"}},
+      {"source that cannot make it", R"({"name": "T", "prefab": "made/Bad"})",
+       {"/T", "made/Bad", "test source", "no such sign"}},
+      {"unknown key on the reference", R"({"name": "T", "prefab": "props/Crate", "overides": []})",
+       {"/T", "unknown key 'overides'"}},
+      {"override of an unknown object", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lids", "active": false}]})",
+       {"/T", "override 0", "props/Crate", "no object 'Lids'"}},
+      {"override of an unknown component type", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lid", "component": "Nope", "field": "x", "value": 1}]})",
+       {"/T", "'Lid'", "unknown component type 'Nope'"}},
+      {"override of a component the object lacks", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lid", "component": "Designer", "field": "count", "value": 1}]})",
+       {"/T", "'Lid'", "has no Designer component"}},
+      {"override of an unknown field", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Label", "component": "Designer", "field": "cuont", "value": 1}]})",
+       {"/T", "'Label'", "Designer: unknown field 'cuont'"}},
+      {"override with a wrong value type", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Label", "component": "Designer", "field": "count", "value": "7"}]})",
+       {"Bad.json", "/T", "'Label'", "Designer.count", "expected an integer, got a string"}},
+      {"override with an unresolved path", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Label", "component": "Designer", "field": "panel", "value": "/Nowhere"}]})",
+       {"/T", "Designer.panel", "no object at path /Nowhere"}},
+      {"property override of a wrong type", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "", "active": "no"}]})",
+       {"/T", "override 0", "active: expected a boolean"}},
+      {"override without a path", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"active": false}]})",
+       {"/T", "override 0", "\"path\""}},
+      {"fault in a component added by an override", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lid", "components": [{"type": "Designer", "cuont": 1}]}]})",
+       {"Bad.json", "/T/Lid", "Designer: unknown field 'cuont'"}},
+      {"override adding and setting a field at once", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lid", "component": "UiText", "field": "text", "value": "x", "children": []}]})",
+       {"/T", "cannot also set 'children'"}},
+      {"override field without a component", R"({"name": "T", "prefab": "props/Crate", "overrides": [{"path": "Lid", "field": "text", "value": "x"}]})",
+       {"/T", "need a \"component\""}},
+      {"reference property of a wrong type", R"({"name": "T", "prefab": "props/Crate", "position": [1, 2]})",
+       {"/T", "position"}},
+      {"fault in an added component", R"({"name": "T", "prefab": "props/Crate", "components": [{"type": "Designer", "panel": "/T/Lids"}]})",
+       {"Bad.json", "/T", "Designer.panel", "/T/Lids"}},
+      {"fault in a nested prefab's override", R"({"name": "T", "prefab": "props/Crate", "children": [{"name": "P", "prefab": "props/Pallet", "overrides": [{"path": "Load/Label", "component": "Designer", "field": "speed", "value": true}]}]})",
+       {"/T/P", "'Load/Label'", "Designer.speed", "expected a number"}},
+  };
+  Scene("Good", kGood);
+  engine().LoadSceneNow("Good");
+  const auto roots = engine().Roots().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string error = LoadError(std::string(R"({"objects": [{"name": "Fresh"}, )") + c.entry + "]}");
+    ASSERT_FALSE(error.empty()) << "the scene loaded";
+    for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+    EXPECT_EQ(engine().ActiveSceneName(), "Good");
+    EXPECT_EQ(engine().Roots().size(), roots);
+    EXPECT_EQ(engine().FindByPath("/Fresh"), nullptr);
+  }
+}

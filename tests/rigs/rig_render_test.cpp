@@ -11,9 +11,9 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/install.h"
 #include "platform/render/render_system.h"
-#include "platform/vehicle/rig_models.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_system.h"
+#include "rig_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -30,18 +30,13 @@ class RigPictures : public ::testing::Test {
     options.max_fps = 0;
     options.hidden = true;
     renderer = &platform::InstallWindowRenderer(engine(), options);
-    platform::InstallVehicles(engine());
-    platform::RegisterPhysicsComponents(engine().Registry());
-    platform::RegisterVehicleComponents(engine().Registry());
-    platform::RegisterAudioComponents(engine().Registry());
-    catalogue = platform::LoadRigCatalogue(testing_support::ContentDir() / "vehicles" / "rigs.json");
+    vehicle_test::InstallRigs(engine());
   }
   platform::Engine& engine() { return harness.engine(); }
   platform::Image Capture() { return renderer->Capture(engine()); }
 
   testing_support::EngineHarness harness;
   platform::RenderSystem* renderer = nullptr;
-  nlohmann::json catalogue;
 };
 
 // Pixels whose colour differs by more than a quarter in some channel.
@@ -85,12 +80,7 @@ TEST_F(RigPictures, IndicatorLampsLightUpTheirSideOrBoth) {
   eye.SetWorldPosition(Vec3(0.0f, 2.5f, 9.0f));
   eye.SetLocalEulerAngles(Vec3(8.0f, 180.0f, 0.0f));
   eye.AddComponent<platform::Camera>().fieldOfView = 40.0f;
-  auto roots = platform::ReadSceneJson(
-      engine(),
-      nlohmann::json{{"objects", {platform::BuildTruckObject(platform::FindRigModel(catalogue, "trucks", "Truck4"),
-                                                             platform::Placement{"", Vec3(0.0f), 0.0f})}}}
-          .dump(),
-      "test truck");
+  auto roots = platform::ReadSceneJson(engine(), R"({"objects": [{"prefab": "rigs/Truck4"}]})", "test truck");
   auto* truck = roots.front()->GetComponent<platform::VehicleController>();
   engine().AdoptRoots(std::move(roots), engine().ActiveSceneName());
   harness.Seconds(1.5);  // settled on its springs

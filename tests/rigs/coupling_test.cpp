@@ -6,10 +6,9 @@
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/autopilot.h"
-#include "platform/vehicle/proving_ground.h"
-#include "platform/vehicle/rig_models.h"
 #include "platform/vehicle/vehicle_wheel.h"
 #include "rig_fixture.h"
+#include "rigs/rig_builder.h"
 
 namespace vehicle_test {
 namespace {
@@ -21,7 +20,7 @@ class Rigs : public ProvingGround {
   // Couples by backing up with the autopilot; true once the trailer is seated.
   bool Couple(platform::VehicleController& truck, platform::SceneObject& trailer, platform::TrailerHitch& hitch) {
     auto& pilot = truck.Object().AddComponent<platform::Autopilot>();
-    const auto* point = trailer.FindChild("AttachPoints/For" + truck.Object().Name());
+    const auto* point = trailer.FindChild("For" + truck.Object().Name());
     pilot.ReverseOnto(*point, *truck.Object().FindChild("Coupling"));
     truck.StartEngine();
     for (int i = 0; i < 900 && !hitch.Coupled(); ++i) Seconds(0.1);
@@ -37,7 +36,7 @@ TEST_F(Rigs, ARayBackFromTheCouplingMeetsOnlyTheTrailersPointWithinItsLength) {
   auto& trailer = TrailerBehind("Trailer2", truck, 2.0f);
   Seconds(1);
   const auto* coupling = truck.Object().FindChild("Coupling");
-  const float length = platform::FindRigModel(catalogue, "trailers", "Trailer2")["length"].get<float>();
+  const float length = rigs::FindRigModel(catalogue, "trailers", "Trailer2")["length"].get<float>();
   auto hit = world().Raycast(coupling->WorldPosition(), -coupling->Forward(), length);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object->Name(), "ForTruck3");
@@ -157,12 +156,6 @@ TEST_F(Rigs, TheAutopilotDrivesARigRoundACourseWithoutLeavingIt) {
   EXPECT_GT(travelled, 330.0f);
   EXPECT_LT(worst, 2.0f);
   EXPECT_LT(trailer.GetComponent<platform::ConfigurableJoint>()->AnchorSeparation(), 0.05f);
-}
-
-TEST_F(Rigs, TheCommittedProvingGroundMatchesItsGenerator) {
-  const auto committed = nlohmann::json::parse(testing_support::ReadFile(testing_support::ContentDir() / "scenes" / "ProvingGround.json"));
-  EXPECT_EQ(committed, nlohmann::json::parse(platform::BuildProvingGround(catalogue).dump(1)))
-      << "regenerate with: make_proving_ground content";
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/chase_camera.h"
-#include "platform/vehicle/proving_ground.h"
-#include "platform/vehicle/rig_models.h"
 #include "platform/vehicle/transmission.h"
 #include "platform/vehicle/vehicle_wheel.h"
 #include "rig_fixture.h"
@@ -15,7 +13,6 @@
 namespace vehicle_test {
 namespace {
 
-using platform::ProvingGroundLayout;
 using platform::VehicleInput;
 
 class Driving : public ProvingGround {
@@ -160,8 +157,8 @@ TEST_F(Driving, TheEngineSoundPlaysWhileTheEngineTurnsAtAPitchThatFollowsTheRevs
 
 TEST_F(Driving, IndicatorsBlinkTheirSideAndHazardsBlinkBoth) {
   auto& truck = Truck("Truck1", Vec3(0.0f));
-  auto* left = truck.Object().FindChild("Lights/IndicatorFrontLeft");
-  auto* right = truck.Object().FindChild("Lights/IndicatorFrontRight");
+  auto* left = truck.Object().FindChild("Indicators/IndicatorFrontLeft");
+  auto* right = truck.Object().FindChild("Indicators/IndicatorFrontRight");
   struct Case {
     platform::IndicatorState state;
     bool left, right;

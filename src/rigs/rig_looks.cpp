@@ -1,11 +1,11 @@
-#include "platform/vehicle/rig_looks.h"
+#include "rigs/rig_looks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
-namespace platform {
+namespace rigs {
 
 using nlohmann::json;
 
@@ -110,6 +110,15 @@ CabBox CabOf(const TruckFrame& f, const std::string& style) {
   return {f.front - f.cab, f.front, bottom, bottom + height};
 }
 
+// The headlamp lens centre of this side (-1 left, +1 right).
+Vec3 HeadlampAt(const TruckFrame& f, const CabBox& c, const std::string& style, float side) {
+  if (LongHood(style)) {
+    const float fender_front = f.axles.front() + (2.0f * f.radius + 0.5f) * 0.5f;
+    return Vec3(side * (f.width * 0.5f - 0.5f), 2.0f * f.radius + 0.05f, fender_front + 0.02f);
+  }
+  return Vec3(side * (f.width * 0.5f - 0.34f), c.bottom - 0.2f, c.front + 0.02f);
+}
+
 void AddCabOver(json& parts, const TruckFrame& f, const CabBox& c, const Look& look) {
   const float w = f.width, h = c.top - c.bottom, len = c.front - c.back;
   const float front_axle = f.axles.front();
@@ -132,8 +141,8 @@ void AddCabOver(json& parts, const TruckFrame& f, const CabBox& c, const Look& l
     const std::string s = side < 0.0f ? "Left" : "Right";
     parts.push_back(Part("SideWindow" + s, "Box", Vec3(side * (w * 0.5f + 0.01f), c.bottom + h * 0.68f, c.front - len * 0.3f),
                          Vec3(0.04f, h * 0.36f, len * 0.45f), kGlass, {{"specular", 0.9f}}));
-    parts.push_back(Part("Headlight" + s, "Box", Vec3(side * (w * 0.5f - 0.34f), c.bottom - 0.2f, c.front + 0.02f),
-                         Vec3(0.36f, 0.2f, 0.06f), kLamp, {{"emission", kLampGlow}, {"castShadows", false}}));
+    parts.push_back(Part("Headlight" + s, "Box", HeadlampAt(f, c, look.style, side), Vec3(0.36f, 0.2f, 0.06f), kLamp,
+                         {{"emission", kLampGlow}, {"castShadows", false}}));
   }
   parts.push_back(Part("Roof", "Box", Vec3(0.0f, c.top + 0.04f, c.front - len * 0.5f - 0.05f), Vec3(w - 0.12f, 0.08f, len - 0.2f),
                        look.paint));
@@ -147,13 +156,12 @@ void AddLongHood(json& parts, const TruckFrame& f, const CabBox& c, const Look& 
   parts.push_back(Part("Grille", "Box", Vec3(0.0f, (hood_bottom + hood_top) * 0.5f, f.front + 0.02f),
                        Vec3(w - 0.9f, (hood_top - hood_bottom) * 0.8f, 0.05f), heavy ? kChassis : kChrome, {{"specular", 0.8f}}));
   const float axle = f.axles.front(), fender_length = 2.0f * r + 0.5f;
-  const float fender_front = axle + fender_length * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     const std::string s = side < 0.0f ? "Left" : "Right";
     parts.push_back(Part("Fender" + s, "Box", Vec3(side * (w * 0.5f - 0.22f), 2.0f * r + 0.14f, axle),
                          Vec3(0.55f, 0.1f, fender_length), look.paint, {{"specular", 0.5f}}));
-    parts.push_back(Part("Headlight" + s, "Box", Vec3(side * (w * 0.5f - 0.5f), 2.0f * r + 0.05f, fender_front + 0.02f),
-                         Vec3(0.3f, 0.2f, 0.06f), kLamp, {{"emission", kLampGlow}, {"castShadows", false}}));
+    parts.push_back(Part("Headlight" + s, "Box", HeadlampAt(f, c, look.style, side), Vec3(0.3f, 0.2f, 0.06f), kLamp,
+                         {{"emission", kLampGlow}, {"castShadows", false}}));
   }
   const float h = c.top - c.bottom, len = c.front - c.back;
   parts.push_back(Part("Cab", "Box", Vec3(0.0f, c.bottom + h * 0.5f, c.front - len * 0.5f), Vec3(w, h, len), look.paint,
@@ -240,6 +248,9 @@ float FrontLampZ(const TruckFrame& f, const std::string& style) {
   return LongHood(style) ? f.axles.front() + f.radius + 0.25f + 0.03f : f.front + 0.03f;
 }
 float RearLampY(const TruckFrame& f) { return f.frame_bottom + 0.15f; }
+Vec3 TailLampAt(const TruckFrame& f, float side) {
+  return Vec3(side * (f.width * 0.5f - 0.38f), RearLampY(f), f.rear - 0.02f);
+}
 
 const std::vector<std::string> kTruckStyles{"dropside", "stakeBed", "cabOver", "longHood", "heavyHaul"};
 const std::vector<std::string> kTrailerStyles{"flatbed", "stake", "lowSide"};
@@ -272,8 +283,8 @@ json TruckBodyObject(const json& truck) {
                          Vec3(0.2f, 0.04f, 0.04f), kChassis));
     parts.push_back(Part("FrontLens" + s, "Box", Vec3(side * (w * 0.5f - 0.1f), FrontLampY(f, cab, look.style), FrontLampZ(f, look.style) - 0.01f),
                          Vec3(0.16f, 0.12f, 0.04f), kAmberLens, {{"castShadows", false}}));
-    parts.push_back(Part("TailLight" + s, "Box", Vec3(side * (w * 0.5f - 0.38f), RearLampY(f), f.rear - 0.02f), Vec3(0.3f, 0.16f, 0.05f),
-                         kTail, {{"emission", kTailGlow}, {"castShadows", false}}));
+    parts.push_back(Part("TailLight" + s, "Box", TailLampAt(f, side), Vec3(0.3f, 0.16f, 0.05f), kTail,
+                         {{"emission", kTailGlow}, {"castShadows", false}}));
     parts.push_back(Part("RearLens" + s, "Box", Vec3(side * (w * 0.5f - 0.12f), RearLampY(f), f.rear - 0.01f), Vec3(0.16f, 0.12f, 0.04f),
                          kAmberLens, {{"castShadows", false}}));
   }
@@ -295,6 +306,24 @@ Vec3 TruckIndicatorPlace(const json& truck, bool front, float side) {
   const CabBox cab = CabOf(f, look.style);
   if (front) return Vec3(side * (f.width * 0.5f - 0.1f), FrontLampY(f, cab, look.style), FrontLampZ(f, look.style));
   return Vec3(side * (f.width * 0.5f - 0.12f), RearLampY(f), f.rear - 0.03f);
+}
+
+TruckPlaces TruckPlacesOf(const json& truck) {
+  const TruckFrame f(truck);
+  const Look look = ReadLook(truck, kTruckStyles);
+  const CabBox cab = CabOf(f, look.style);
+  TruckPlaces places;
+  for (int i = 0; i < 2; ++i) {
+    const float side = i == 0 ? -1.0f : 1.0f;
+    places.headlamp[i] = HeadlampAt(f, cab, look.style, side);
+    places.tail_lamp[i] = TailLampAt(f, side);
+  }
+  // The driver sits on the left, eyes a little below the top of the windscreen.
+  const float height = cab.top - cab.bottom, length = cab.front - cab.back;
+  places.driver_eye = Vec3(-f.width * 0.22f, cab.bottom + height * 0.7f, cab.front - length * 0.35f);
+  places.cab_top = cab.top;
+  places.cab_back = cab.back;
+  return places;
 }
 
 bool TruckHasTwinWheels(const json& truck) { return ReadLook(truck, kTruckStyles).style != "dropside"; }
@@ -399,4 +428,4 @@ json IndicatorGlow() {
               {"color", kAmberGlow}, {"emission", Rgba(1.0f, 0.6f, 0.1f)}, {"castShadows", false}};
 }
 
-}  // namespace platform
+}  // namespace rigs
