@@ -1,16 +1,26 @@
-// PlayUI's instance, the next-level flag and the body view that the chase camera asks for.
+// PlayUI's instance, the next-level flag, the creation step and the layout of the controls by
+// the player's settings.
 #include "gameplay/play_ui.h"
 
 #include <memory>
 
-#include "gameplay/game_play.h"
+#include "core/game_manager.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/level_mode.h"
 #include "gameplay/scene_lookup.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_system.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/time.h"
+#include "platform/ui/widgets.h"
+#include "sound/sound_manager.h"
 
 platform::Ref<PlayUI> PlayUI::_instance;
 
 namespace {
+
+constexpr float kBackgroundLoopVolume = 0.1f;
 
 // Holds the next-level flag inside the engine; takes no part in the frame.
 class LevelHandOver final : public platform::EngineSystem {
@@ -18,14 +28,26 @@ class LevelHandOver final : public platform::EngineSystem {
   bool next_level_button_click = false;
 };
 
+// The control takes the template's anchors, pivot and then its place on the screen.
+void CopyPlacement(const platform::UiRect* from, platform::UiRect* to) {
+  if (!from || !to) return;
+  to->anchorMin = from->anchorMin;
+  to->anchorMax = from->anchorMax;
+  to->pivot = from->pivot;
+  // The world position of a rect is its pivot point: move the control's pivot onto the
+  // template's with the anchors it has now.
+  const platform::Vec2 delta = from->CanvasBox().min + from->CanvasBox().Size() * from->pivot -
+                               (to->CanvasBox().min + to->CanvasBox().Size() * to->pivot);
+  to->anchoredPosition += delta;
+}
+
+platform::UiRect* RectOf(const platform::Ref<platform::SceneObject>& object) {
+  return object ? object->GetComponent<platform::UiRect>() : nullptr;
+}
+
 }  // namespace
 
-PlayUI* PlayUI::Instance() {
-  // Set by the creation step; found among the loaded objects when asked before it.
-  if (!_instance)
-    if (platform::Engine* engine = platform::Engine::Current()) _instance = engine->FindObjectOfType<PlayUI>();
-  return _instance.Get();
-}
+PlayUI* PlayUI::Instance() { return _instance.Get(); }
 
 bool PlayUI::IsNextLevelButtonClick() {
   platform::Engine* engine = platform::Engine::Current();
@@ -42,14 +64,59 @@ void PlayUI::SetIsNextLevelButtonClick(bool value) {
   flags->next_level_button_click = value;
 }
 
-void PlayUI::SetCameraValues() {
-  IsMainCameraOn = false;
-  IsTopCameraOn = false;
-  IsDriverCameraOn = false;
-  IsBodyCameraOn = true;
-  if (auto* truck = GamePlay::Instance()) {
-    SetShown(truck->TopCamera, false);
-    SetShown(truck->DriverCamera, false);
+void PlayUI::Awake() {
+  Time().SetTimeScale(1.0f);
+  _instance = this;
+  if (auto* sound = SoundManager::Instance()) {
+    if (auto* loop = sound->backgroundLoop.Get()) loop->volume = kBackgroundLoopVolume;
+    sound->StopReverseBeep();
   }
-  SetShown(DriveMainCamera, true);
+  ApplySettings();
+}
+
+void PlayUI::OnDestroy() {
+  if (_instance.Get() == this) _instance = nullptr;
+}
+
+void PlayUI::ApplySettings() {
+  GameManager* game = GameManager::Instance();
+  if (!game) {
+    Log("PlayUI: no GameManager; the HUD keeps the scene's layout");
+    return;
+  }
+  const int type = game->GetControlType();
+  const int side = game->GetControlSide();
+  auto copy = [](const RectRef& from, const RectRef& to) { CopyPlacement(from.Get(), to.Get()); };
+  if (side == 1) {
+    switch (type) {
+      case 0:
+        copy(GasPositionInRightControl, Gas);
+        copy(BrakePositionInRightControl, Brake);
+        copy(RightButtonPositionInRightControl, RightButton);
+        copy(LeftButtonPositionInRightControl, LeftButton);
+        CopyPlacement(GearPositionInRightControl.Get(), RectOf(Gear));
+        break;
+      case 1:
+        Log("RightControl");
+        copy(GasPositionInRightControl, Gas);
+        copy(BrakePositionInRightControl, Brake);
+        CopyPlacement(GearPositionInRightControl.Get(), RectOf(Gear));
+        copy(SteeringPositionInRightControl, Steering);
+        break;
+      case 2:
+        copy(GasPositionInRightControl, Gas);
+        copy(BrakePositionInTiltRightControl, Brake);
+        CopyPlacement(GearPositionInRightControl.Get(), RectOf(Gear));
+        break;
+      default: break;
+    }
+  } else if (side == 0 && type == 2) {
+    copy(BrakePositionInTiltLeftControl, Brake);
+  }
+
+  if (auto* level = LevelManager::Instance()) SetShown(level->CityTraffic, game->GetTrafficStatus() == 1);
+  if (ActiveMode(*game) == LevelMode::Parking) return;
+  const bool minimap = game->GetMiniMapStatus() == 1;
+  SetShown(MinimapBG, minimap);
+  SetShown(MinimapObj, minimap);
 }

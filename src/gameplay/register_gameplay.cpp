@@ -3,6 +3,8 @@
 #include "gameplay/arrow_follow.h"
 #include "gameplay/camera_rotation.h"
 #include "gameplay/game_play.h"
+#include "gameplay/horn.h"
+#include "gameplay/indicator_button.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
 #include "gameplay/patrol.h"
@@ -170,7 +172,32 @@ void RegisterPlayUI(platform::ComponentRegistry& registry) {
       .Field("min", &P::min)
       .Field("sec", &P::sec)
       .Field("NextLevelIndex", &P::NextLevelIndex)
-      .Method("SetCameraValues", &P::SetCameraValues);
+      .Field("StartEngineButton", &P::StartEngineButton)
+      .Method("ApplySettings", &P::ApplySettings)
+      .Method("StopTimer", &P::StopTimer)
+      .Method("OnPauseClick", &P::OnPauseClick)
+      .Method("OnResumeClick", &P::OnResumeClick)
+      .Method("OnReplay", &P::OnReplay)
+      .Method("OnHomeClick", &P::OnHomeClick)
+      .Method("OnNextLevel", &P::OnNextLevel)
+      .Method("ChangeCamera", &P::ChangeCamera)
+      .Method("SetCameraValues", &P::SetCameraValues)
+      .Method("OnHeadlightsButtonClick", &P::OnHeadlightsButtonClick)
+      .Method("LevelFail", &P::LevelFail)
+      .Method("LevelComplete", &P::LevelComplete)
+      .Method("ShowFeedbackPanel", &P::ShowFeedbackPanel)
+      .Method("RateUs", &P::RateUs)
+      .Method("CloseFeedbackPanel", &P::CloseFeedbackPanel)
+      .Method("OnDoubleRewardClick", &P::OnDoubleRewardClick)
+      .Method("GiveDoubleReward", &P::GiveDoubleReward)
+      .Method("OnCloseDoubleRewardPanel", &P::OnCloseDoubleRewardPanel)
+      .Method("OnStartEngineClick", &P::OnStartEngineClick)
+      .Method("AttachTruckInstruction", &P::AttachTruckInstruction)
+      .Method("LoadingCargo", &P::LoadingCargo);
+  registry.Register<Horn>("Horn");
+  registry.Register<IndicatorButton>("IndicatorButton")
+      .Field("kind", &IndicatorButton::kind)
+      .Field("HazardGlow", &IndicatorButton::HazardGlow);
 }
 
 void RegisterSceneHelpers(platform::ComponentRegistry& registry) {

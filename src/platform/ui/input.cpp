@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -14,6 +15,10 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
     "Space", "Enter", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt",
     "RightAlt", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
     "F9", "F10", "F11", "F12"};
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadButton::Count)> kPadButtonNames = {
+    "South", "East", "West", "North", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder",
+    "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -59,6 +64,21 @@ std::optional<Key> KeyFromName(std::string_view name) {
   if (EqualNoCase(name, "Right")) return Key::RightArrow;
   if (EqualNoCase(name, "Esc")) return Key::Escape;
   if (EqualNoCase(name, "Return")) return Key::Enter;
+  return std::nullopt;
+}
+
+std::string_view GamepadButtonName(GamepadButton button) {
+  const auto i = static_cast<std::size_t>(button);
+  return i < kPadButtonNames.size() ? kPadButtonNames[i] : "Unknown";
+}
+
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kPadButtonNames.size(); ++i)
+    if (EqualNoCase(kPadButtonNames[i], name)) return static_cast<GamepadButton>(i);
+  constexpr std::pair<std::string_view, GamepadButton> kFaces[] = {
+      {"A", GamepadButton::South}, {"B", GamepadButton::East}, {"X", GamepadButton::West}, {"Y", GamepadButton::North}};
+  for (const auto& [face, button] : kFaces)
+    if (EqualNoCase(face, name)) return button;
   return std::nullopt;
 }
 

@@ -41,6 +41,10 @@ enum class GamepadButton : std::uint8_t {
 };
 enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+// "South", "Start", "DPadUp", ... ; "A", "B", "X", "Y" name the face buttons too. Case-insensitive.
+std::string_view GamepadButtonName(GamepadButton button);
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name);
+
 // The id of the mouse pointer; touches get ids from 1.
 constexpr int kMousePointer = 0;
 

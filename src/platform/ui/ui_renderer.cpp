@@ -40,7 +40,7 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 // The button's tint for its state (the image colour is multiplied by it).
 Color ButtonTint(const UiButton& b) {
   if (!b.interactable) return b.disabledColor;
-  if (b.Pressed()) return b.pressedColor;
+  if (b.Pressed() || b.Lit()) return b.pressedColor;
   if (b.Hovered()) return b.hoverColor;
   return b.normalColor;
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/key_shortcut.h"
 
 namespace platform {
 
@@ -125,6 +126,7 @@ void RegisterUiWidgets(ComponentRegistry& registry) {
       .Field("value", &UiSlider::value_)
       .Field("onValueChanged", &UiSlider::onValueChanged);
   RegisterUiControls(registry);
+  RegisterKeyShortcut(registry);
 }
 
 }  // namespace platform

@@ -88,6 +88,9 @@ class UiButton : public Component {
 
   bool Pressed() const { return pressed_; }
   bool Hovered() const { return hovered_; }
+  // Drawn as pressed while a key or a stick does what the button does.
+  bool Lit() const { return lit_; }
+  void SetLit(bool lit) { lit_ = lit; }
   void SetHovered(bool hovered) { hovered_ = hovered; }
   // Whether input reaches it now: interactable, enabled and its object active.
   bool AcceptsInput() const;
@@ -100,6 +103,7 @@ class UiButton : public Component {
  private:
   bool pressed_ = false;
   bool hovered_ = false;
+  bool lit_ = false;
 };
 
 class UiSlider : public Component {
@@ -123,7 +127,7 @@ class UiSlider : public Component {
   float value_ = 0.0f;
 };
 
-// Registers the widget types above, and the sticks of joystick.h, with their scene-file names.
+// Registers the widget types above, the sticks of joystick.h and KeyShortcut with their scene-file names.
 void RegisterUiWidgets(ComponentRegistry& registry);
 
 }  // namespace platform

@@ -39,6 +39,8 @@ bool ChaseCamera::AdoptPlayerVehicle() {
 
 void ChaseCamera::OnEnable() { AdoptPlayerVehicle(); }
 
+void ChaseCamera::Orbit(float radians) { orbit_ = std::clamp(orbit_ + radians, -kPi, kPi); }
+
 void ChaseCamera::LateUpdate() {
   if (!AdoptPlayerVehicle()) return;
   SceneObject* target = target_.Get();
@@ -55,8 +57,11 @@ void ChaseCamera::LateUpdate() {
     camera_height_ += (wanted_height - camera_height_) * std::min(1.0f, height_damping_ * dt);
   }
 
+  if (!orbit_held_) orbit_ -= orbit_ * std::min(1.0f, orbit_return_ * dt);
+
   const Vec3 look = target->WorldPosition() + Vec3(0.0f, look_height_, 0.0f);
-  Vec3 wanted = target->WorldPosition() - Vec3(std::sin(yaw_), 0.0f, std::cos(yaw_)) * distance_;
+  const float yaw = yaw_ + orbit_;
+  Vec3 wanted = target->WorldPosition() - Vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * distance_;
   wanted.y = camera_height_;
 
   if (auto* physics = GetEngine().GetSystem<PhysicsWorld>()) {

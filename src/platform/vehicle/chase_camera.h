@@ -4,7 +4,8 @@
 // the target and keeps out of the ground and walls: a ray from the target back to the wanted
 // place stops it short of anything solid that is not part of the target (its trailer too),
 // and it never sinks below the ground under it. Without a target it takes the vehicle the
-// player drives, when it is enabled and each frame until one is in the scene. Units: m, 1/s.
+// player drives, when it is enabled and each frame until one is in the scene. A player's drag
+// swings it round the target (Orbit); let go, it eases back behind. Units: m, radians, 1/s.
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -23,6 +24,11 @@ class ChaseCamera final : public Component {
   void SetDistance(float metres) { distance_ = metres; }
   float Height() const { return height_; }
   void SetHeight(float metres) { height_ = metres; }
+  // Swings the camera round the target by this much more (positive: to the target's right).
+  // While held the swing stays; once let go it eases back to 0.
+  void Orbit(float radians);
+  void SetOrbitHeld(bool held) { orbit_held_ = held; }
+  float OrbitAngle() const { return orbit_; }
 
   void OnEnable() override;
   void LateUpdate() override;
@@ -41,6 +47,9 @@ class ChaseCamera final : public Component {
   bool snap_ = true;
   float yaw_ = 0.0f;               // radians, current heading of the camera about the target
   float camera_height_ = 0.0f;      // m, current world height
+  float orbit_ = 0.0f;              // radians, the player's swing on top of the heading
+  float orbit_return_ = 2.0f;       // 1/s
+  bool orbit_held_ = false;
 };
 
 }  // namespace platform

@@ -3,7 +3,11 @@
 #include "platform/engine/component_registry.h"
 #include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/chase_camera.h"
+#include "platform/vehicle/chase_camera_drag.h"
+#include "platform/vehicle/drive_button.h"
+#include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/settings_codec.h"
+#include "platform/vehicle/steering_wheel.h"
 #include "platform/vehicle/trailer_hitch.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_system.h"
@@ -71,7 +75,19 @@ void RegisterVehicleComponents(ComponentRegistry& registry) {
       .Field("lookHeight", &ChaseCamera::look_height_)
       .Field("rotationDamping", &ChaseCamera::rotation_damping_)
       .Field("heightDamping", &ChaseCamera::height_damping_)
-      .Field("clearance", &ChaseCamera::clearance_);
+      .Field("clearance", &ChaseCamera::clearance_)
+      .Field("orbitReturn", &ChaseCamera::orbit_return_);
+  registry.Register<DriveButton>("DriveButton").Field("control", &DriveButton::control);
+  registry.Register<SteeringWheel>("SteeringWheel")
+      .Field("maxAngle", &SteeringWheel::maxAngle)
+      .Field("returnSpeed", &SteeringWheel::returnSpeed);
+  registry.Register<MobileControls>("MobileControls")
+      .Field("touchButtons", &MobileControls::touchButtons)
+      .Field("steeringWheel", &MobileControls::steeringWheel)
+      .Field("tilt", &MobileControls::tilt);
+  registry.Register<ChaseCameraDrag>("ChaseCameraDrag")
+      .Field("camera", &ChaseCameraDrag::camera)
+      .Field("radiansPerUnit", &ChaseCameraDrag::radiansPerUnit);
   registry.Register<TrailerHitch>("TrailerHitch")
       .Field("pointTag", &TrailerHitch::point_tag_)
       .Field("trailerWheels", &TrailerHitch::trailer_wheels_)

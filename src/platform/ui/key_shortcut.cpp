@@ -1,0 +1,67 @@
+#include "platform/ui/key_shortcut.h"
+
+#include <algorithm>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/scene_object.h"
+#include "platform/ui/input_system.h"
+#include "platform/ui/slider_keys.h"
+#include "platform/ui/widgets.h"
+
+namespace platform {
+
+void FieldCodec<Key>::Read(const Json& j, const FieldContext&, Key& out) {
+  if (j.is_string())
+    if (auto key = KeyFromName(j.get<std::string>())) {
+      out = *key;
+      return;
+    }
+  ThrowExpected("a key name (\"Space\", \"H\", \"Escape\", ...)", j);
+}
+
+void FieldCodec<GamepadButton>::Read(const Json& j, const FieldContext&, GamepadButton& out) {
+  if (j.is_string())
+    if (auto button = GamepadButtonFromName(j.get<std::string>())) {
+      out = *button;
+      return;
+    }
+  ThrowExpected("a gamepad button name (\"South\", \"Start\", \"A\", ...)", j);
+}
+
+void KeyShortcut::Update() {
+  auto* button = GetComponent<UiButton>();
+  if (!button) return;
+  const Input& input = InputOf(GetEngine()).GetInput();
+  const bool any_held = std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.GetKey(k); }) ||
+                        std::any_of(padButtons.begin(), padButtons.end(),
+                                    [&](GamepadButton b) { return input.GetGamepadButton(b); });
+  const bool went_down = std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.GetKeyDown(k); }) ||
+                         std::any_of(padButtons.begin(), padButtons.end(),
+                                     [&](GamepadButton b) { return input.GetGamepadButtonDown(b); });
+  if (!held_) {
+    if (went_down && button->PointerDown()) held_ = true;
+    return;
+  }
+  if (any_held) return;
+  held_ = false;
+  button->PointerUp();
+  button->Click();
+}
+
+void KeyShortcut::OnDisable() {
+  if (!held_) return;
+  held_ = false;
+  if (auto* button = GetComponent<UiButton>()) button->PointerUp();
+}
+
+void RegisterKeyShortcut(ComponentRegistry& registry) {
+  registry.Register<KeyShortcut>("KeyShortcut")
+      .Field("keys", &KeyShortcut::keys)
+      .Field("padButtons", &KeyShortcut::padButtons);
+  registry.Register<SliderKeys>("SliderKeys")
+      .Field("keys", &SliderKeys::keys)
+      .Field("padButtons", &SliderKeys::padButtons)
+      .Field("values", &SliderKeys::values);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// KeyShortcut: keys and gamepad buttons that work a UI button as a finger would. Going down
+// presses the button (it shows pressed and its press actions run); letting go releases it and
+// clicks. Only a press that starts while the button takes input counts, so one key can serve
+// two buttons that are never shown together (pause and resume). A shortcut whose object is
+// hidden while held lets go without a click.
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/field_codec.h"
+#include "platform/ui/input.h"
+
+namespace platform {
+
+class ComponentRegistry;
+
+// Keys and pad buttons are named in scene files ("Escape", "H", "Start", "A").
+template <>
+struct FieldCodec<Key> {
+  static void Read(const Json& j, const FieldContext&, Key& out);
+  static Json Write(Key key) { return std::string(KeyName(key)); }
+};
+template <>
+struct FieldCodec<GamepadButton> {
+  static void Read(const Json& j, const FieldContext&, GamepadButton& out);
+  static Json Write(GamepadButton button) { return std::string(GamepadButtonName(button)); }
+};
+
+class KeyShortcut : public Component {
+ public:
+  std::vector<Key> keys;
+  std::vector<GamepadButton> padButtons;
+
+  bool Held() const { return held_; }
+
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  bool held_ = false;
+};
+
+// Registers KeyShortcut and SliderKeys.
+void RegisterKeyShortcut(ComponentRegistry& registry);
+
+}  // namespace platform
