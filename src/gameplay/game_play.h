@@ -43,6 +43,13 @@ class GamePlay : public platform::Component {
   void SetBodyCamera();
   void SetMainCamera();
 
+  // The level's contact rules (game_play_contacts.cpp): obstacles, rock slides, water, gates
+  // and the parking zone.
+  void OnCollisionEnter(const platform::ContactEvent& contact) override;
+  void OnTriggerEnter(const platform::ContactEvent& contact) override;
+  void OnTriggerStay(const platform::ContactEvent& contact) override;
+  void OnTriggerExit(const platform::ContactEvent& contact) override;
+
  private:
   static platform::Ref<GamePlay> _instance;
 };

@@ -8,6 +8,7 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
 #include "gameplay/patrol.h"
+#include "gameplay/register_flow.h"
 #include "gameplay/play_ui.h"
 #include "gameplay/register_walk_mode.h"
 #include "platform/engine/component_registry.h"
@@ -223,6 +224,7 @@ void RegisterSceneHelpers(platform::ComponentRegistry& registry) {
 void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
   RegisterLevelManager(registry);
   RegisterGamePlay(registry);
+  RegisterFlowComponents(registry);
   RegisterPlayUI(registry);
   RegisterSceneHelpers(registry);
   RegisterWalkModeComponents(registry);
