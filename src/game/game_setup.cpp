@@ -6,6 +6,7 @@
 #include "platform/ads/ads_sdk.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "platform/engine/enable_actions.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/os/os_services.h"
@@ -21,6 +22,7 @@
 void RegisterAllComponents(platform::Engine& engine) {
   auto& registry = engine.Registry();
   platform::EnsureRenderComponentsRegistered(engine);  // render components and UI widgets
+  platform::RegisterEngineComponents(registry);
   platform::RegisterTrigger2DComponents(registry);
   platform::RegisterAudioComponents(registry);
   platform::RegisterPhysicsComponents(registry);

@@ -7,6 +7,7 @@
 #include "platform/render/lights.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/minimap_follow.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sky_material.h"
@@ -123,6 +124,10 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Field("fogColor", &RenderSettings::fogColor)
       .Field("fogStart", &RenderSettings::fogStart)
       .Field("fogEnd", &RenderSettings::fogEnd);
+  registry.Register<MinimapFollow>("MinimapFollow")
+      .Field("targetTag", &MinimapFollow::targetTag)
+      .Field("height", &MinimapFollow::height)
+      .Field("turnWithTarget", &MinimapFollow::turnWithTarget);
   registry.Register<Terrain>("Terrain")
       .Field("size", &Terrain::size)
       .Field("resolution", &Terrain::resolution)
