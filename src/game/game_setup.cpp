@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "autoplay/autoplay_commands.h"
 #include "game/register_game.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/animation/animator.h"
@@ -62,4 +63,5 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
 void AddGameScriptCommands(platform::ScriptRunner& runner) {
   platform::AddInputScriptCommands(runner);
   platform::AddScreenshotScriptCommand(runner);
+  AddAutoplayScriptCommands(runner);
 }

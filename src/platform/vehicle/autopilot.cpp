@@ -52,6 +52,10 @@ void Autopilot::DriveRoute(std::vector<Vec3> points, bool loop) {
   if (loop && !points_.empty()) points_.push_back(points_.front());
   loop_ = loop;
   segment_ = 0;
+  progress_ = 0.0f;
+  along_.assign(1, 0.0f);
+  for (std::size_t i = 1; i < points_.size(); ++i)
+    along_.push_back(along_.back() + glm::length(Vec3(points_[i].x - points_[i - 1].x, 0.0f, points_[i].z - points_[i - 1].z)));
   mode_ = points_.size() >= 2 ? Mode::Route : Mode::Idle;
 }
 
@@ -70,17 +74,22 @@ Autopilot::Pose Autopilot::Read(const VehicleController& truck) const {
 
 bool Autopilot::Standing(const Pose& pose) const { return std::abs(pose.speed) < 0.5f; }
 
+void Autopilot::Apply(VehicleController& truck, const VehicleInput& in) {
+  wanted_ = in;
+  if (!hands_off_) truck.SetInput(in);
+}
+
 void Autopilot::FixedUpdate() {
   auto* truck = GetComponent<VehicleController>();
   if (!truck) return;
-  truck->SetSemiAutomaticGear(true);
+  if (!hands_off_) truck->SetSemiAutomaticGear(true);
   const Pose pose = Read(*truck);
   switch (mode_) {
-    case Mode::Idle: return;
+    case Mode::Idle: wanted_ = VehicleInput{}; return;
     case Mode::Route: FollowRoute(*truck, pose); break;
     case Mode::LineUp: LineUp(*truck, pose); break;
     case Mode::Reverse: Back(*truck, pose); break;
-    case Mode::Arrived: truck->SetInput(VehicleInput{0.0f, 1.0f, 0.0f, Standing(pose)}); break;
+    case Mode::Arrived: Apply(*truck, VehicleInput{0.0f, 1.0f, 0.0f, Standing(pose)}); break;
   }
 }
 
@@ -89,14 +98,15 @@ void Autopilot::Hold(VehicleController& truck, const Pose& pose, float speed, bo
   const bool wrong_gear = reverse ? gear != Transmission::kReverse : gear == Transmission::kReverse;
   VehicleInput in;
   in.steer = std::clamp(steer, -1.0f, 1.0f);
+  wants_reverse_ = reverse;
   if (wrong_gear || truck.Neutral()) {
     // Stop before changing direction.
     in.brake = 1.0f;
-    if (Standing(pose)) {
+    if (Standing(pose) && !hands_off_) {
       truck.SetNeutral(false);
       truck.StartGearChange(reverse ? Transmission::kReverse : 1);
     }
-    truck.SetInput(in);
+    Apply(truck, in);
     return;
   }
   const float along = reverse ? -pose.speed : pose.speed;
@@ -104,7 +114,7 @@ void Autopilot::Hold(VehicleController& truck, const Pose& pose, float speed, bo
   if (speed <= 0.0f) in.brake = 1.0f;
   else if (error > 0.0f) in.throttle = std::clamp(0.12f * error + 0.15f, 0.0f, 1.0f);
   else if (error < -1.5f) in.brake = std::clamp(-0.08f * error, 0.0f, 1.0f);
-  truck.SetInput(in);
+  Apply(truck, in);
 }
 
 void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
@@ -136,6 +146,7 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
     distance = project(0, t);
   }
   cross_track_ = distance;
+  progress_ = along_[segment_] + (along_[segment_ + 1] - along_[segment_]) * t;
 
   // The point a lookahead further along the path.
   const float speed_ms = std::abs(pose.speed) / 3.6f;
@@ -169,6 +180,7 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
   const Vec3 far = walk(lookahead + 15.0f, end_ahead);
   const float turn = std::abs(SignedAngle(Flat(target - pose.rear), Flat(far - target)));
   if (turn > 0.35f) speed = std::min(speed, corner_speed_);
+  if (speed_cap_ >= 0.0f) speed = std::min(speed, speed_cap_);
   if (!loop_) {
     float to_end = glm::length(Vec3(points_.back().x - pose.rear.x, 0.0f, points_.back().z - pose.rear.z));
     if (segment_ + 2 < points_.size()) to_end = std::max(to_end, lookahead);
@@ -186,7 +198,8 @@ std::optional<Autopilot::CouplingLine> Autopilot::Line(VehicleController& truck)
   const SceneObject* coupling = coupling_.Get();
   if (!point || !coupling) {
     mode_ = Mode::Idle;
-    truck.ClearInput();
+    wanted_ = VehicleInput{};
+    if (!hands_off_) truck.ClearInput();
     return std::nullopt;
   }
   const Vec3 axis = Flat(point->Forward());
