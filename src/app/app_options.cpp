@@ -13,6 +13,10 @@ const char* AppUsage() {
   --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/cargohaul)
   --content-dir DIR    read scenes and settings from DIR
   --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround)
+  --level MODE:N       start in level N (1-15) of Hill, Offroad, City or Parking
+  --truck N            with --level: drive truck N (1-5; 3 to 5 pull a trailer)
+  --trailer N          with --level: the trailer (1-3)
+  --on-foot            with --level: start with the walk to the truck
   --frames N           stop after N frames
   --screenshot FILE    after the last frame, write the screen to FILE (PNG)
   --set KEY=VALUE      override a build setting of content/settings.json
@@ -63,6 +67,17 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
     } else if (arg == "--scene") {
       if (auto e = need("--scene", text)) return e;
       out.scene = text;
+    } else if (arg == "--level") {
+      if (auto e = need("--level", text)) return e;
+      out.level = text;
+    } else if (arg == "--truck" || arg == "--trailer") {
+      if (auto e = need(arg.c_str(), text)) return e;
+      int n = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (ec != std::errc() || end != text.data() + text.size()) return arg + " needs a number";
+      (arg == "--truck" ? out.truck : out.trailer) = n;
+    } else if (arg == "--on-foot") {
+      out.on_foot = true;
     } else if (arg == "--screenshot") {
       if (auto e = need("--screenshot", text)) return e;
       out.screenshot = text;

@@ -14,6 +14,10 @@ struct AppOptions {
   std::filesystem::path data_dir;     // empty: the XDG default
   std::filesystem::path content_dir;  // empty: found next to the source tree or the working folder
   std::string scene = "Loading";
+  std::optional<std::string> level;  // "Hill:3": straight into that level (through the loading scene's singletons)
+  int truck = 1;
+  int trailer = 1;
+  bool on_foot = false;
   std::optional<long long> frames;    // stop after this many frames
   std::optional<std::string> screenshot;
   std::optional<std::string> log_file;

@@ -7,6 +7,7 @@
 
 #include "app_options.h"
 #include "game/game_setup.h"
+#include "game/level_session.h"
 #include "platform/ads/fill_policy.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
@@ -72,7 +73,19 @@ int main(int argc, char** argv) {
   try {
     RegisterAllComponents(engine);
     InstallGame(engine, SetupFor(options));
-    engine.LoadSceneNow(options.scene);
+    if (options.level) {
+      auto choice = ParseLevelChoice(*options.level);
+      if (!choice) {
+        std::cerr << "cargohaul: --level needs MODE:N, a mode of Hill, Offroad, City or Parking and N from 1 to 15\n";
+        return 2;
+      }
+      choice->truck = options.truck;
+      choice->trailer = options.trailer;
+      choice->on_foot = options.on_foot;
+      OpenLevel(engine, *choice);
+    } else {
+      engine.LoadSceneNow(options.scene);
+    }
   } catch (const std::exception& e) {
     std::cerr << "cargohaul: " << e.what() << "\n";
     return 1;

@@ -2,6 +2,7 @@
 
 #include "gameplay/arrow_follow.h"
 #include "gameplay/camera_rotation.h"
+#include "gameplay/city_traffic.h"
 #include "gameplay/game_play.h"
 #include "gameplay/horn.h"
 #include "gameplay/indicator_button.h"
@@ -10,6 +11,7 @@
 #include "gameplay/patrol.h"
 #include "gameplay/register_flow.h"
 #include "gameplay/play_ui.h"
+#include "gameplay/traffic_car.h"
 #include "gameplay/register_walk_mode.h"
 #include "platform/engine/component_registry.h"
 #include "platform/nav/nav_agent.h"
@@ -219,6 +221,21 @@ void RegisterSceneHelpers(platform::ComponentRegistry& registry) {
       .Field("agent", &Patrol::agent);
 }
 
+void RegisterCityTraffic(platform::ComponentRegistry& registry) {
+  registry.Register<CityTraffic>("CityTraffic").Field("Cars", &CityTraffic::Cars);
+  registry.Register<TrafficCar>("TrafficCar")
+      .Field("loop", &TrafficCar::loop)
+      .Field("startDistance", &TrafficCar::startDistance)
+      .Field("speed", &TrafficCar::speed)
+      .Field("acceleration", &TrafficCar::acceleration)
+      .Field("braking", &TrafficCar::braking)
+      .Field("cornerGrip", &TrafficCar::cornerGrip)
+      .Field("lookAhead", &TrafficCar::lookAhead)
+      .Field("stopGap", &TrafficCar::stopGap)
+      .Field("length", &TrafficCar::length)
+      .Field("width", &TrafficCar::width);
+}
+
 }  // namespace
 
 void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
@@ -227,5 +244,6 @@ void RegisterGameplayComponents(platform::ComponentRegistry& registry) {
   RegisterFlowComponents(registry);
   RegisterPlayUI(registry);
   RegisterSceneHelpers(registry);
+  RegisterCityTraffic(registry);
   RegisterWalkModeComponents(registry);
 }

@@ -172,10 +172,20 @@ Vec3 TractorConnectedAnchor(const json& catalogue, const json& truck) {
   return Vec3(0.0f, catalogue.at("jointHeight").get<float>(), TruckCouplingLocal(truck).z);
 }
 
-float TruckStaticSag(const json& truck) {
-  const float wheels = 2.0f * static_cast<float>(truck.at("axles").size());
-  // Each wheel's spring carries its share of the weight: stiffness · sag · mass = m · g / wheels.
-  return std::min(kTravel, kGravity / (wheels * kStiffness));
+RestPose TruckRestPose(const json& truck) {
+  // Springs per unit of mass (the ray-cast vehicle's), two wheels per axle, the centre of mass
+  // over the origin: the body settles on a plane, compression a + b·z at axle z, where the
+  // forces carry the weight and their moments cancel.
+  float n = 0.0f, sz = 0.0f, szz = 0.0f;
+  for (const auto& axle : truck.at("axles")) {
+    const float z = axle.get<float>();
+    n += 2.0f;
+    sz += 2.0f * z;
+    szz += 2.0f * z * z;
+  }
+  const float a = kGravity / (kStiffness * (n - sz * sz / szz));
+  const float b = -a * sz / szz;
+  return RestPose{std::min(kTravel, a), glm::degrees(std::atan(b))};
 }
 
 json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
@@ -186,11 +196,12 @@ json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
 
   if (variant == RigVariant::Display) {
     // Body and lamps sit where the driven truck's sit at rest on its springs.
-    const float sag = TruckStaticSag(truck);
-    json body = TruckBodyObject(truck);
-    body["position"] = V(Vec3(0.0f, -sag, 0.0f));
-    json lights = TruckLights(places);
-    lights["position"] = V(Vec3(0.0f, -sag, 0.0f));
+    const RestPose rest = TruckRestPose(truck);
+    json body = TruckBodyObject(truck), lights = TruckLights(places);
+    for (json* part : {&body, &lights}) {
+      (*part)["position"] = V(Vec3(0.0f, -rest.sag, 0.0f));
+      (*part)["rotation"] = V(Vec3(rest.pitch, 0.0f, 0.0f));
+    }
     return Obj(name, Vec3(0.0f), json::array(),
                json::array({body, lights, Obj("Wheels", Vec3(0.0f), json::array(), wheels.objects)}));
   }
@@ -220,6 +231,7 @@ json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
        json::array({root + "/Indicators/IndicatorFrontRight", root + "/Indicators/IndicatorRearRight"})},
       {"engineSounds", json::array({root + "/All Audio Sources/Engine"})}};
   // Drawn between physics steps, so the rig and the camera on it glide at any frame rate.
+  // The centre of mass over the origin, as TruckRestPose takes it.
   json body{{"type", "RigidBody"}, {"mass", mass}, {"centerOfMass", V(Vec3(0.0f, radius + 0.1f, 0.0f))}, {"interpolate", true}};
 
   const float frame_bottom = radius + 0.1f, frame_height = 0.45f;

@@ -36,8 +36,13 @@ const nlohmann::json& FindRigModel(const nlohmann::json& catalogue, const std::s
 Vec3 TruckCouplingLocal(const nlohmann::json& truck);
 // The connected anchor that seats a trailer on this truck, in the truck's frame.
 Vec3 TractorConnectedAnchor(const nlohmann::json& catalogue, const nlohmann::json& truck);
-// How far the driven truck's body sinks on its springs when it stands still (m).
-float TruckStaticSag(const nlohmann::json& truck);
+// How the driven truck's body sits on its springs when it stands still: its origin sunk by sag
+// (m) and the body pitched nose down by pitch (degrees) about it.
+struct RestPose {
+  float sag = 0.0f;
+  float pitch = 0.0f;
+};
+RestPose TruckRestPose(const nlohmann::json& truck);
 
 nlohmann::json BuildTruck(const nlohmann::json& truck, const RigNames& names, RigVariant variant);
 // The catalogue gives the trucks that tow, for the trailer's coupling points.

@@ -29,9 +29,13 @@ class MenuScene : public MenuFixture {
     ForEach(model, [&](platform::SceneObject& o) { n += o.GetComponents<platform::MeshRenderer>().size(); });
     return n;
   }
+  // The names of every part of the model, however deep.
   std::set<std::string> PartNames(platform::SceneObject& model) {
     std::set<std::string> names;
-    for (auto* part : model.Children()) names.insert(part->Name());
+    for (auto* part : model.Children()) {
+      names.insert(part->Name());
+      names.merge(PartNames(*part));
+    }
     return names;
   }
 };

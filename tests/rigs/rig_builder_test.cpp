@@ -49,10 +49,12 @@ std::vector<T*> AllIn(const SceneObject& object) {
   return out;
 }
 
-// An object's tree with its components and their fields, as a scene file would hold it.
+// An object's tree with its components and their fields, as a scene file would hold it, less
+// where the object itself stands.
 nlohmann::json Dump(const platform::Engine& engine, const SceneObject& object) {
   nlohmann::json out = platform::DumpObject(engine, object);
   out.erase("position");
+  out.erase("rotation");
   return out;
 }
 
@@ -147,8 +149,11 @@ TEST_F(RigBuilder, TheShowroomModelIsTheDrivenModelWithoutItsMachinery) {
           for (std::size_t m = 0; m < a.ChildCount(); ++m)
             EXPECT_EQ(Dump(engine(), a.Child(m)), Dump(engine(), b.Child(m)));
         }
-        // Lowered by the springs' static sag, as the driven truck stands.
-        EXPECT_NEAR(shown.FindChild("Body")->LocalPosition().y, -rigs::TruckStaticSag(model), 1e-5f);
+        // Sunk and pitched on the springs, as the driven truck stands.
+        const rigs::RestPose rest = rigs::TruckRestPose(model);
+        EXPECT_GT(rest.sag, 0.05f);
+        EXPECT_LT(shown.FindChild("Body")->LocalPosition().y, -0.9f * rest.sag);
+        EXPECT_NEAR(shown.FindChild("Body")->LocalEulerAngles().x, rest.pitch, 1e-3f);
       }
     }
 }

@@ -58,7 +58,7 @@ HAZARD_RED = rgba(0.95, 0.22, 0.18)
 # (anchor, position, size) in 1920x1080 reference units.
 STEER_LEFT = ((0, 0), (60, 60), (190, 190))
 STEER_RIGHT = ((0, 0), (290, 60), (190, 190))
-WHEEL = ((0, 0), (50, 40), (380, 380))
+WHEEL = ((0, 0), (240, 230), (380, 380))  # turns about its centre: the pivot is there
 BRAKE = ((1, 0), (-290, 50), (210, 180))
 GAS = ((1, 0), (-60, 50), (170, 280))
 GEAR = ((1, 0), (-320, 270), (150, 300))
@@ -67,7 +67,7 @@ RIGHT_HAND = {  # the mirror image: pedals and gear on the left, steering on the
     "Brake": ((0, 0), (270, 50)),
     "RightButton": ((1, 0), (-60, 60)),
     "LeftButton": ((1, 0), (-290, 60)),
-    "Steering": ((1, 0), (-50, 40)),
+    "Steering": ((1, 0), (-240, 230)),
     "Gear": ((0, 0), (300, 270)),
 }
 TILT_BRAKE_LEFT = ((0, 0), (60, 50))    # tilt, left side: nothing steers on screen, the brake takes its place
@@ -78,9 +78,9 @@ def call(method, arg=None):
     return action(HUD, "PlayUI", method, arg)
 
 
-def rect(place, size=None):
+def rect(place, size=None, pivot=None):
     anchor, pos = place[0], place[1]
-    return ui(anchor=anchor, pos=pos, size=size if size is not None else place[2])
+    return ui(anchor=anchor, pivot=pivot, pos=pos, size=size if size is not None else place[2])
 
 
 def shortcut(keys, pads=()):
@@ -165,7 +165,7 @@ def steer_buttons():
 
 def steering_wheel():
     rim = rgba(0.14, 0.15, 0.18, 0.95)
-    return obj("Steering", rect(WHEEL), image(rim, sprite="ring"),
+    return obj("Steering", rect(WHEEL, pivot=(0.5, 0.5)), image(rim, sprite="ring"),
                {"type": "SteeringWheel", "maxAngle": 270, "returnSpeed": 540}, active=False, children=[
                    obj("Grip", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), size=(-8, -8)),
                        image(rgba(0.3, 0.32, 0.38), sprite="ring", raycast=False)),
@@ -276,7 +276,7 @@ def indicators():
 
 def templates():
     def template(name, place, size):
-        return obj(name, rect(place, size))
+        return obj(name, rect(place, size, pivot=(0.5, 0.5) if name.startswith("Steering") else None))
     sizes = {"Gas": GAS[2], "Brake": BRAKE[2], "RightButton": STEER_RIGHT[2], "LeftButton": STEER_LEFT[2],
              "Steering": WHEEL[2], "Gear": GEAR[2]}
     items = [template(f"{n}PositionInRightControl", RIGHT_HAND[n], sizes[n]) for n in

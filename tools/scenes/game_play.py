@@ -27,7 +27,7 @@ sys.path.insert(0, HERE)
 
 from scene_kit import canvas, dumps, obj, rgba, write_or_check  # noqa: E402
 from levels import build as level_build  # noqa: E402
-from levels.links import LEVELS_PER_MODE, MODES, ROAD_MAT, ROAD_SIDES_MAT, ROCK_MAT, level_prefab  # noqa: E402
+from levels.links import LEVELS_PER_MODE, MODES, PLAY_PANEL, ROAD_MAT, ROAD_SIDES_MAT, ROCK_MAT, level_prefab  # noqa: E402
 from levels.pieces import look, place, r3  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -85,66 +85,66 @@ def rig_catalogue():
 
 
 def truck_entry(truck, index, cargo_module):
+    """A truck of the level: the rig prefab with GamePlay, the walker's enter zone, the
+    obstacle the city's walkers steer round, the rain that travels with it and, on a tractor,
+    TrailerAttach at its coupling."""
     name = truck["name"]
     path = f"/Trucks/{name}"
-    length, width, cab = truck["length"], truck["width"], truck["cabLength"]
-    front = length / 2
-    cab_top = truck["wheelRadius"] + 0.1 + 0.45 + 1.9
-    tows = truck.get("coupling") is not None
-    head = []
-    for side in (-1, 1):
-        head.append(place(f"Beam{'L' if side < 0 else 'R'}", (side * (width / 2 - 0.35), 1.15, front + 0.05),
-                          {"type": "SpotLight", "color": rgba(1, 0.96, 0.86), "intensity": 3.0, "range": 55,
-                           "spotAngle": 46, "innerSpotAngle": 26}, pitch=4.0))
-        head.append(look(f"Lamp{'L' if side < 0 else 'R'}", (side * (width / 2 - 0.35), 1.15, front + 0.06), "Box",
-                         (0.36, 0.22, 0.05), rgba(1, 1, 0.92), emission=rgba(1, 0.97, 0.85), shadows=False))
+    length, width = truck["length"], truck["width"]
     children = [
-        place("DriverCamera", (-0.45, cab_top - 0.55, front - cab * 0.45),
-              {"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.2, "farClipPlane": 300}, active=False),
-        place("TopCamera", (0, 26, -6), {"type": "Camera", "fieldOfView": 55, "farClipPlane": 300}, pitch=72,
-              active=False),
-        obj("Headlights", active=False, children=head),
         place("Rain", (0, 9, 5), {"type": "ParticleEffect", "rate": 900, "maxParticles": 1400, "lifetime": 1.1,
                                   "prewarm": True, "shape": "Box", "shapeSize": [36, 2, 36],
                                   "velocity": [1.2, -15, 0], "velocitySpread": [0.6, 2, 0.6], "look": "Streak",
                                   "size": 0.025, "streakLength": 0.045, "color": rgba(0.78, 0.82, 0.9, 0.5),
                                   "seed": 11 + index}, active=False),
     ]
-    if tows:
-        z, y = truck["coupling"]
-        children.append(place("TrailerAttach", (0, y, z), {"type": "TrailerAttach", "RayCastDistance": 0.35}))
     if cargo_module:
         children += cargo_module.truck_cargo(name)
+    overrides = []
+    for camera in ("DriverCamera", "TopCamera"):
+        overrides.append({"path": camera, "component": "Camera", "field": "farClipPlane", "value": 300})
+    if truck.get("coupling") is not None:
+        overrides.append({"path": "Coupling", "components": [{"type": "TrailerAttach", "RayCastDistance": 0.3}]})
     components = [
         {"type": "GamePlay", "DriverCamera": f"{path}/DriverCamera", "TopCamera": f"{path}/TopCamera",
          "Headlights": f"{path}/Headlights", "Lights": f"{path}/Lights", "Rain": f"{path}/Rain",
-         "DriveCamera": CHASE, "BodyCameraTpsDistance": 9.0 + 0.5 * index, "BodyCameraTpsHeight": 3.4},
-        # The volume in which the walking character can get in.
+         "DriveCamera": CHASE, "BodyCameraTpsDistance": round(9.0 + 0.5 * index, 2), "BodyCameraTpsHeight": 3.4},
         {"type": "BoxCollider", "isTrigger": True, "size": r3((width + 3.0, 3.0, length + 2.0)),
          "center": [0, 1.5, 0]},
         {"type": "NavObstacle", "shape": "Box", "size": r3((width + 0.4, 3.2, length + 0.4)), "center": [0, 1.6, 0]},
     ]
     return {"name": name, "prefab": f"rigs/{name}", "tag": "Player", "active": False,
-            "overrides": [{"path": "Lights", "active": False}],
-            "components": components, "children": children}
+            "overrides": overrides, "components": components, "children": children}
 
 
-def trailer_entry(trailer, cargo_module):
+# The chase camera's follow distance and height once each trailer is coupled.
+TRAILER_VIEW = {"Trailer1": (20.0, 6.5), "Trailer2": (22.0, 7.0), "Trailer3": (24.0, 7.5)}
+
+
+def trailer_entry(trailer, catalogue, cargo_module):
+    """A trailer of the level: the rig prefab with its path-finding obstacle, and on each
+    coupling point the TrailerAttachPoint that joins it to that truck."""
     name = trailer["name"]
-    entry = {"name": name, "prefab": f"rigs/{name}", "active": False,
-             "components": [{"type": "GameFail"}]}
+    path = f"/Trailers/{name}"
+    distance, height = TRAILER_VIEW[name]
     overrides = []
-    for truck in ("Truck3", "Truck4", "Truck5"):
-        overrides.append({"path": f"AttachPoints/For{truck}", "component": "TrailerAttachPoint",
-                          "field": "DriveCamera", "value": CHASE})
-    if overrides and "TrailerAttachPoint" in KNOWN:
-        entry["overrides"] = overrides
+    for truck in catalogue["trucks"]:
+        if truck.get("coupling") is None:
+            continue
+        overrides.append({"path": f"For{truck['name']}", "components": [{
+            "type": "TrailerAttachPoint", "TrailerNavObstacle": path, "TrailerWheels": f"{path}/Wheels",
+            "RootBody": path, "AttachingJoint": path, "DriveTrailerScript": path,
+            "TractorConnectedAnchor": [0.0, catalogue["jointHeight"], truck["coupling"][0]],
+            "DriveCamera": CHASE, "PickPoint": f"{path}/PickPoint", "TpsDistance": distance, "TpsHeight": height}]})
+    entry = {"name": name, "prefab": f"rigs/{name}", "active": False, "overrides": overrides,
+             "components": [{"type": "GameFail"}, {"type": "Trailer", "trailerJoint": path},
+                            {"type": "NavObstacle", "shape": "Box",
+                             "size": r3((trailer["width"] + 0.4, 3.4, trailer["length"] + 0.4)),
+                             "center": [0, 1.7, 0]}]}
     if cargo_module:
         entry["children"] = cargo_module.trailer_cargo(name)
     return entry
 
-
-KNOWN = registered_types()
 
 # ---- cameras, minimaps, arrow, sun -------------------------------------------------------------
 
@@ -223,10 +223,40 @@ MARKER_LISTS = [(f"FPStartPosition{m}Levels", f"TruckStartPosition{m}Levels", f"
                 for m in ("Offroad", "Hill", "City", "Parking")]
 
 
+# Scene objects a layout's parts point at: the shared materials and the HUD. A layout's own
+# paths cannot leave it, so the generator lifts these fields out of the layout file and the
+# scene's reference to the layout sets them (an override each).
+SCENE_PATHS = ("/Materials/", "/DriveCanvas/")
+
+
+def split_scene_fields(o, prefix="", overrides=None):
+    """Removes fields that point into the scene from a layout's objects, in place; returns the
+    overrides that put them back."""
+    overrides = [] if overrides is None else overrides
+    for c in o.get("components", []):
+        for field in [f for f, v in c.items() if isinstance(v, str) and v.startswith(SCENE_PATHS)]:
+            overrides.append({"path": prefix, "component": c["type"], "field": field, "value": c.pop(field)})
+    for child in o.get("children", []):
+        split_scene_fields(child, f"{prefix}/{child['name']}" if prefix else child["name"], overrides)
+    return overrides
+
+
+def layout(L):
+    """The layout file of a level and the overrides its reference carries."""
+    data = L.prefab()
+    return data, split_scene_fields(data["objects"][0])
+
+
 def level_refs(levels):
     groups = []
     for mode in MODES:
-        refs = [{"name": L.name, "prefab": level_prefab(mode, L.index), "active": False} for L in levels[mode]]
+        refs = []
+        for L in levels[mode]:
+            _, overrides = layout(L)
+            ref = {"name": L.name, "prefab": level_prefab(mode, L.index), "active": False}
+            if overrides:
+                ref["overrides"] = overrides
+            refs.append(ref)
         groups.append(obj(mode, children=refs))
     return obj("Levels", children=groups)
 
@@ -243,10 +273,11 @@ def markers(levels):
 # ---- other modules' content --------------------------------------------------------------------
 
 
-def drive_canvas(drive_hud):
+def hud(drive_hud):
+    """The PlayUI object and the driving canvas."""
     if drive_hud:
-        return drive_hud.drive_canvas()
-    return obj("DriveCanvas", canvas(1), active=False, children=[obj("PlayPanel", active=False)])
+        return [drive_hud.play_ui(), drive_hud.drive_canvas()]
+    return [obj("DriveCanvas", canvas(1), active=False, children=[obj("PlayPanel", active=False)])]
 
 
 def walk_content(walk_hud):
@@ -292,9 +323,9 @@ def level_manager(levels, catalogue, fp_camera, cargo):
         "Trucks": trucks, "Trailers": trailers,
     }
     for n, trailer in enumerate(trailers, start=1):
-        fields[f"Trailer{n}AttachPoints"] = [f"{trailer}/AttachPoints/For{t}" for t in ("Truck3", "Truck4", "Truck5")]
+        fields[f"Trailer{n}AttachPoints"] = [f"{trailer}/For{t}" for t in ("Truck3", "Truck4", "Truck5")]
     if cargo:
-        fields.update(cargo.cargo_lists(trucks, trailers))
+        fields.update(cargo.cargo_lists("/Trucks", "/Trailers"))
     for mode in MODES:
         fields[f"{mode}Levels"] = [f"/Levels/{mode}/{L.name}" for L in levels[mode]]
     for fp, truck, trailer, mode in MARKER_LISTS:
@@ -317,10 +348,10 @@ def scene(levels):
         level_refs(levels),
         markers(levels),
         obj("Trucks", children=[truck_entry(t, i, cargo) for i, t in enumerate(catalogue["trucks"])]),
-        obj("Trailers", children=[trailer_entry(t, cargo) for t in catalogue["trailers"]]),
+        obj("Trailers", children=[trailer_entry(t, catalogue, cargo) for t in catalogue["trailers"]]),
         cameras(), arrow(), minimaps(),
         level_build.city_traffic(),
-        character, drive_canvas(drive_hud), fp_canvas, *cargo_content(cargo),
+        character, *hud(drive_hud), fp_canvas, *cargo_content(cargo),
     ]
     return {"objects": objects}
 
@@ -335,7 +366,7 @@ def main():
     os.makedirs(LAYOUTS, exist_ok=True)
     for mode in MODES:
         for L in levels[mode]:
-            status |= write_or_check(keep(L.prefab()), os.path.join(LAYOUTS, f"{L.name}.json"), args.check)
+            status |= write_or_check(keep(layout(L)[0]), os.path.join(LAYOUTS, f"{L.name}.json"), args.check)
     status |= write_or_check(keep(scene(levels)), SCENE, args.check)
     if keep.dropped:
         print("left out, not registered in this tree yet: " + ", ".join(sorted(keep.dropped)), file=sys.stderr)

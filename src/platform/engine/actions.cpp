@@ -24,7 +24,7 @@ void ActionList::Invoke(Engine& engine, float value) const {
   // Copies: an action may change this list (a handler that rebinds its own button).
   const auto persistent = persistent_;
   for (const auto& action : persistent) {
-    SceneObject* target = action.target.Get();
+    SceneObject* target = action.target_name.empty() ? action.target.Get() : engine.Find(action.target_name);
     if (!target || target->IsDestroyPending()) continue;
     if (action.component == kObjectTarget) {
       if (action.method == "SetActive")
@@ -56,15 +56,23 @@ void FieldCodec<ActionList>::Read(const Json& j, const FieldContext& context, Ac
     const std::string where = "action " + std::to_string(i) + ": ";
     if (!a.is_object()) throw FieldError(where + "expected an object, got " + JsonTypeName(a));
     for (auto& [key, _] : a.items())
-      if (key != "target" && key != "component" && key != "method" && key != "arg" && key != "dynamic")
+      if (key != "target" && key != "targetName" && key != "component" && key != "method" && key != "arg" &&
+          key != "dynamic")
         throw FieldError(where + "unknown key '" + key + "'");
     PersistentAction action;
-    try {
-      action.target = ReadObjectPath(a.value("target", Json()), context);
-    } catch (const FieldError& e) {
-      throw FieldError(where + "target: " + e.what());
+    if (a.contains("targetName")) {
+      if (a.contains("target")) throw FieldError(where + "give target or targetName, not both");
+      if (!a["targetName"].is_string() || a["targetName"].get<std::string>().empty())
+        throw FieldError(where + "targetName must be a non-empty string");
+      action.target_name = a["targetName"].get<std::string>();
+    } else {
+      try {
+        action.target = ReadObjectPath(a.value("target", Json()), context);
+      } catch (const FieldError& e) {
+        throw FieldError(where + "target: " + e.what());
+      }
+      if (!action.target) throw FieldError(where + "no target");
     }
-    if (!action.target) throw FieldError(where + "no target");
     if (!a.contains("component") || !a["component"].is_string()) throw FieldError(where + "component must be a string");
     if (!a.contains("method") || !a["method"].is_string()) throw FieldError(where + "method must be a string");
     action.component = a["component"].get<std::string>();
@@ -101,10 +109,14 @@ void FieldCodec<ActionList>::Read(const Json& j, const FieldContext& context, Ac
       if (!type) throw FieldError(where + "unknown component type " + action.component);
       const MethodInfo* method = type->FindMethod(action.method);
       if (!method) throw FieldError(where + action.component + " has no action method " + action.method);
-      bool found = false;
-      for (auto& c : action.target->Components())
-        if (const Component& component = *c; std::type_index(typeid(component)) == type->Type()) found = true;
-      if (!found) throw FieldError(where + "object " + action.target->Path() + " has no " + action.component + " component");
+      // A target found by name is only there when the action runs; one given by path is checked now.
+      if (action.target) {
+        bool found = false;
+        for (auto& c : action.target->Components())
+          if (const Component& component = *c; std::type_index(typeid(component)) == type->Type()) found = true;
+        if (!found)
+          throw FieldError(where + "object " + action.target->Path() + " has no " + action.component + " component");
+      }
       wanted = method->arg;
     }
     if (action.dynamic) {
@@ -125,7 +137,11 @@ void FieldCodec<ActionList>::Read(const Json& j, const FieldContext& context, Ac
 Json FieldCodec<ActionList>::Write(const ActionList& v) {
   Json out = Json::array();
   for (const auto& a : v.Persistent()) {
-    Json item{{"target", WriteObjectPath(a.target.Get())}, {"component", a.component}, {"method", a.method}};
+    Json item{{"component", a.component}, {"method", a.method}};
+    if (a.target_name.empty())
+      item["target"] = WriteObjectPath(a.target.Get());
+    else
+      item["targetName"] = a.target_name;
     std::visit(
         [&](const auto& arg) {
           if constexpr (!std::is_same_v<std::decay_t<decltype(arg)>, std::monostate>) item["arg"] = arg;

@@ -6,6 +6,9 @@
 //
 // A slider's actions may take its new value: {"...", "method": "SetVolume", "dynamic": true}.
 // The built-in component "SceneObject" has the method "SetActive" with a boolean argument.
+// Instead of a path, "targetName" names the target, found among the active objects when the
+// action runs: a prefab's action can so reach an object of the scene it is placed in
+// ({"targetName": "LevelManager", ...}), which its own paths cannot.
 #include <functional>
 #include <string>
 #include <variant>
@@ -23,6 +26,7 @@ using ActionArg = std::variant<std::monostate, int, float, bool, std::string>;
 
 struct PersistentAction {
   Ref<SceneObject> target;
+  std::string target_name;  // when set, the target is the first active object of this name
   std::string component;
   std::string method;
   ActionArg arg;

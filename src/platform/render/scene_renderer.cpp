@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/scene_shaders.h"
 #include "platform/render/terrain.h"
 
@@ -18,20 +19,45 @@ namespace {
 
 constexpr GLint kShadowUnit = 1;
 constexpr GLint kSkyUnit = 2;
+constexpr GLint kWeightsUnit = 7;  // after the four terrain layers (3..6)
 constexpr float kShadowDepthMargin = 60.0f;  // metres behind the fitted volume that still cast
 
 void Put(float* out, const Vec4& v) { std::memcpy(out, glm::value_ptr(v), 4 * sizeof(float)); }
 
-bool MakeInstance(const Mat4& model, const MeshRenderer& r, InstanceData& out) {
+// What an instance looks like: a renderer's own values or its material's.
+struct Look {
+  Color color{1.0f};
+  const std::string* texture = nullptr;
+  Vec2 tiling{1.0f};
+  Color emission{0.0f};
+  float specular = 0.0f;
+  bool receive_shadows = true;
+};
+
+Look LookOf(const MeshRenderer& r) {
+  if (const Material* m = r.material.Get())
+    return {m->color, &m->mainTexture, m->tiling * r.tiling, m->emission, m->specular, r.receiveShadows};
+  return {r.color, &r.texture, r.tiling, r.emission, r.specular, r.receiveShadows};
+}
+
+bool MakeInstance(const Mat4& model, const Look& look, InstanceData& out) {
   const glm::mat3 linear(model);
   if (std::abs(glm::determinant(linear)) < 1e-12f) return false;  // scaled to nothing
   const glm::mat3 normal = glm::inverseTranspose(linear);
   std::memcpy(&out.values[InstanceData::kModel], glm::value_ptr(model), 16 * sizeof(float));
   std::memcpy(&out.values[InstanceData::kNormal], glm::value_ptr(normal), 9 * sizeof(float));
-  Put(&out.values[InstanceData::kColor], r.color);
-  Put(&out.values[InstanceData::kParams], Vec4(r.tiling, r.receiveShadows ? 1.0f : 0.0f, r.specular));
-  Put(&out.values[InstanceData::kEmission], r.emission);
+  Put(&out.values[InstanceData::kColor], look.color);
+  Put(&out.values[InstanceData::kParams], Vec4(look.tiling, look.receive_shadows ? 1.0f : 0.0f, look.specular));
+  Put(&out.values[InstanceData::kEmission], look.emission);
   return true;
+}
+
+// The world box of a unit mesh (within -0.5..0.5) under model.
+void UnitBox(const Mat4& model, Vec3& lo, Vec3& hi) {
+  const Vec3 centre(model[3]);
+  const Vec3 half = 0.5f * (glm::abs(Vec3(model[0])) + glm::abs(Vec3(model[1])) + glm::abs(Vec3(model[2])));
+  lo = centre - half;
+  hi = centre + half;
 }
 
 // The six planes of a view-projection, for skipping what it cannot see.
@@ -150,6 +176,9 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
 
   settings_ = SceneRenderSettings(engine);
   if (!settings_) settings_ = &defaults_;
+  ResolveSky();
+  lights_.Gather(engine);
+  stats_.local_lights = lights_.FrameLightCount();
   light_ = SceneLight(engine);
   if (light_) {
     const Vec3 f = light_->Object().Forward();
@@ -161,25 +190,43 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
   struct Near {
     float distance;
     InstanceData data;
+    Vec3 lo, hi;
   };
   std::map<BatchKey, std::vector<Near>> batches;
   struct Blended {
     float distance;
     BatchKey key;
     InstanceData data;
+    Vec3 lo, hi;
   };
   std::vector<Blended> blended;
   InstanceData instance;
+  auto add = [&](MeshKind mesh, int segments, const Mat4& model, const Look& look, bool casts) {
+    if (!MakeInstance(model, look, instance)) return;
+    Vec3 lo, hi;
+    UnitBox(model, lo, hi);
+    BatchKey key{mesh, segments, *look.texture, casts};
+    const float distance = glm::length(Vec3(model[3]) - eye);
+    if (look.color.a < 0.999f) blended.push_back({distance, std::move(key), instance, lo, hi});
+    else batches[std::move(key)].push_back({distance, instance, lo, hi});
+  };
+  auto segments_of = [](MeshKind mesh, int segments) {
+    return mesh == MeshKind::Box || mesh == MeshKind::Plane ? 0 : std::clamp(segments, 3, 128);
+  };
   for (const MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
     if (!r->Enabled()) continue;
-    const int segments = r->mesh == MeshKind::Box || r->mesh == MeshKind::Plane ? 0 : std::clamp(r->segments, 3, 128);
-    const Mat4 model = r->Object().LocalToWorld() * glm::scale(Mat4(1.0f), r->size);
-    if (!MakeInstance(model, *r, instance)) continue;
-    BatchKey key{r->mesh, segments, r->texture, r->castShadows};
-    if (r->color.a < 0.999f) {
-      blended.push_back({glm::length(Vec3(model[3]) - eye), std::move(key), instance});
-    } else {
-      batches[std::move(key)].push_back({glm::length(Vec3(model[3]) - eye), instance});
+    add(r->mesh, segments_of(r->mesh, r->segments), r->Object().LocalToWorld() * glm::scale(Mat4(1.0f), r->size), LookOf(*r),
+        r->castShadows);
+  }
+  // Mesh particles (stones) join the batches of their mesh and texture: no draw of their own.
+  for (const ParticleEffect* effect : engine.FindObjectsOfType<ParticleEffect>()) {
+    if (!effect->Enabled() || effect->look != ParticleLook::Mesh) continue;
+    const Look look{effect->color, &effect->texture, Vec2(1.0f), Color(0.0f), 0.1f, true};
+    const int segments = segments_of(effect->mesh, 12);
+    for (const Particle& p : effect->Particles()) {
+      const Mat4 model = glm::translate(Mat4(1.0f), effect->WorldPosition(p)) * glm::rotate(Mat4(1.0f), p.spin_phase, p.spin_axis) *
+                         glm::scale(Mat4(1.0f), Vec3(p.size));
+      add(effect->mesh, segments, model, look, true);
     }
   }
   std::vector<std::pair<float, const BatchKey*>> order;
@@ -190,13 +237,21 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [distance, key] : order) {
     const auto& list = batches[*key];
-    opaque_.push_back({*key, instances_.size(), list.size()});
-    for (const Near& n : list) instances_.push_back(n.data);
+    Batch batch{*key, instances_.size(), list.size()};
+    for (const Near& n : list) {
+      instances_.push_back(n.data);
+      batch.lo = glm::min(batch.lo, n.lo);
+      batch.hi = glm::max(batch.hi, n.hi);
+    }
+    opaque_.push_back(std::move(batch));
   }
   std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
   for (auto& b : blended) {
     if (blended_.empty() || blended_.back().key != b.key) blended_.push_back({b.key, instances_.size(), 0});
-    ++blended_.back().count;
+    Batch& run = blended_.back();
+    ++run.count;
+    run.lo = glm::min(run.lo, b.lo);
+    run.hi = glm::max(run.hi, b.hi);
     instances_.push_back(b.data);
   }
 
@@ -229,9 +284,41 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     entry.terrain = t;
     entry.alive = t->Life().Watch();
     entry.model = t->Object().LocalToWorld();
+    UploadWeights(entry);
     kept.push_back(std::move(entry));
   }
   terrains_ = std::move(kept);
+  particles_.Gather(engine, eye);
+  stats_.particles = particles_.ParticleCount();
+}
+
+void SceneRenderer::UploadWeights(TerrainEntry& entry) {
+  const std::uint64_t key = entry.terrain->WeightsKey();
+  if (entry.weights && entry.weights_key == key) return;
+  const std::vector<Vec4>& weights = entry.terrain->Weights();
+  const int n = entry.terrain->WeightResolution();
+  std::vector<std::uint8_t> texels(weights.size() * 4);
+  for (std::size_t i = 0; i < weights.size(); ++i)
+    for (int c = 0; c < 4; ++c) texels[i * 4 + c] = static_cast<std::uint8_t>(std::clamp(weights[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
+  if (!entry.weights) entry.weights = GlTexture::Create();
+  glBindTexture(GL_TEXTURE_2D, entry.weights.Id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  entry.weights_key = key;
+  entry.weight_resolution = n;
+}
+
+void SceneRenderer::ResolveSky() {
+  const RenderSettings& s = *settings_;
+  if (const SkyMaterial* m = s.skyMaterial.Get()) {
+    sky_ = {m->sky, m->cube, m->topColor, m->horizonColor, m->bottomColor, m->sunSize, m->ambientColor, m->groundAmbientColor, m->fogColor};
+  } else {
+    sky_ = {s.sky, s.skyCube, s.skyTopColor, s.skyHorizonColor, s.skyBottomColor, s.sunSize, s.ambientColor, s.groundAmbientColor, s.fogColor};
+  }
 }
 
 void SceneRenderer::EnsureShadowMap(int size) {
@@ -305,12 +392,12 @@ void SceneRenderer::BindLighting(ShaderProgram& p, const Camera& camera) {
   p.Set("uNormalOffset", mode ? 1.5f * 2.0f * radius / std::max(shadow_size_, 1) : 0.0f);
   p.Set("uLightDir", light_direction_);
   p.Set("uLightColor", light_ ? Vec3(light_->color) * std::max(light_->intensity, 0.0f) : Vec3(0.0f));
-  p.Set("uAmbientSky", Vec3(s.ambientColor));
-  p.Set("uAmbientGround", Vec3(s.groundAmbientColor));
+  p.Set("uAmbientSky", Vec3(sky_.ambient));
+  p.Set("uAmbientGround", Vec3(sky_.ground_ambient));
   p.Set("uEye", camera.Object().WorldPosition());
   const float fog_end = s.fogEnd > 0 ? s.fogEnd : camera.farClipPlane;
   const float fog_start = s.fogStart > 0 ? s.fogStart : 0.6f * fog_end;
-  p.Set("uFogColor", Vec3(s.fogColor));
+  p.Set("uFogColor", Vec3(sky_.fog_colour));
   p.Set("uFogRange", s.fog ? Vec2(fog_start, fog_end) : Vec2(1e30f, 2e30f));
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, mode ? shadow_map_.Id() : 0);
@@ -324,11 +411,11 @@ void SceneRenderer::BindLighting(ShaderProgram& p, const Camera& camera) {
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
-  const RenderSettings& s = *settings_;
+  const SkyLook& s = sky_;
   Mat4 view = camera.ViewMatrix();
   view[3] = Vec4(0, 0, 0, 1);
   GLuint cube = 0;
-  if (s.sky == SkyKind::Cube) cube = textures_.Cubemap(s.skyCube);
+  if (s.kind == SkyKind::Cube) cube = textures_.Cubemap(s.cube);
   ShadingVariant variant;
   variant.cube_sky = cube != 0;
   ShaderProgram& sky = Program("sky", variant);
@@ -338,14 +425,15 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
   glActiveTexture(GL_TEXTURE0 + kSkyUnit);
   glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
   glActiveTexture(GL_TEXTURE0);
-  sky.Set("uTop", Vec3(s.skyTopColor));
-  sky.Set("uHorizon", Vec3(s.skyHorizonColor));
-  sky.Set("uBottom", Vec3(s.skyBottomColor));
+  sky.Set("uTop", Vec3(s.top));
+  sky.Set("uHorizon", Vec3(s.horizon));
+  sky.Set("uBottom", Vec3(s.bottom));
   sky.Set("uSunDir", -light_direction_);
   sky.Set("uSunColor", light_ ? Vec3(light_->color) : Vec3(1.0f));
-  const bool sun = light_ && s.sunSize > 0.0f;
-  sky.Set("uSunEdge", Vec2(std::cos(s.sunSize), std::cos(s.sunSize * 0.7f)));
-  sky.Set("uSunStrength", sun ? 1.0f : 0.0f);
+  // A dimmed sun shows a dimmer disc; a sun at 0 (night) none.
+  const float sun = light_ && s.sun_size > 0.0f ? std::clamp(light_->intensity, 0.0f, 1.0f) : 0.0f;
+  sky.Set("uSunEdge", Vec2(std::cos(s.sun_size), std::cos(s.sun_size * 0.7f)));
+  sky.Set("uSunStrength", sun);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -362,6 +450,7 @@ void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, co
   for (const TerrainEntry& t : terrains_) {
     ShadingVariant variant = ShadowVariant(quality);
     variant.layers = std::clamp(static_cast<int>(t.terrain->layers.size()), 1, Terrain::kMaxLayers);
+    variant.local_lights = lights_.ViewLightCount() > 0;
     ShaderProgram& program = Program("terrain", variant);
     program.Use();
     BindLighting(program, camera);
@@ -369,33 +458,37 @@ void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, co
     program.Set("uModel", t.model);
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(t.model));
     glUniformMatrix3fv(program.Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-    program.Set("uHeight", t.size.y);
     const auto& layers = t.terrain->layers;
     const int count = variant.layers;
-    Vec4 tile(10.0f), from(0.0f);
+    Vec4 tile(10.0f);
     static const char* const kSamplers[] = {"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
     for (int i = 0; i < count; ++i) {
       const TerrainLayer layer = i < static_cast<int>(layers.size()) ? layers[i] : TerrainLayer{};
       tile[i] = std::max(layer.tileSize, 0.01f);
-      from[i] = layer.fromHeight;
       glActiveTexture(GL_TEXTURE0 + 3 + i);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(layer.texture));
       program.Set(kSamplers[i], 3 + i);
     }
+    // Grid point i of n sits at i / (n - 1) of the terrain; its texel centre at (i + 0.5) / n.
+    const float n = static_cast<float>(std::max(t.weight_resolution, 1));
+    program.Set("uWeightUv", n > 1 ? Vec2((n - 1) / n, 0.5f / n) : Vec2(0.0f, 0.5f));
+    program.Set("uWeights", kWeightsUnit);
+    glActiveTexture(GL_TEXTURE0 + kWeightsUnit);
+    glBindTexture(GL_TEXTURE_2D, t.weights.Id());
     glActiveTexture(GL_TEXTURE0);
     program.Set("uLayerTile", tile);
-    program.Set("uLayerFrom", from);
     t.mesh->BindSingle();
-    DrawVisibleChunks(t, view_proj);
+    DrawVisibleChunks(t, view_proj, variant.local_lights ? &program : nullptr);
   }
 }
 
-void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_proj) {
+void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_proj, ShaderProgram* lit) {
   const Frustum frustum(view_proj);
   for (const MeshRange& chunk : t.chunks) {
     Vec3 lo, hi;
     WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
     if (!frustum.Sees(lo, hi)) continue;
+    if (lit) lights_.Bind(*lit, lo, hi);
     t.mesh->DrawRange(chunk.first_index, chunk.index_count);
     ++stats_.draw_calls;
     stats_.triangles += chunk.index_count / 3;
@@ -417,13 +510,17 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
   glFrontFace(GL_CW);  // the view mirrors Z (see Camera::ViewMatrix)
 
   const Mat4 view_proj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
-  ShaderProgram& lit = Program("lit", ShadowVariant(quality));
+  lights_.SetView(view_proj, camera.Object().WorldPosition());
+  ShadingVariant lit_variant = ShadowVariant(quality);
+  lit_variant.local_lights = lights_.ViewLightCount() > 0;
+  ShaderProgram& lit = Program("lit", lit_variant);
   lit.Use();
   BindLighting(lit, camera);
   lit.Set("uViewProj", view_proj);
   lit.Set("uTexture", 0);
   auto draw = [&](const Batch& b) {
     const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
+    if (lit_variant.local_lights) lights_.Bind(lit, b.lo, b.hi);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(b.key.texture));
     mesh.BindInstances(instance_buffer_.Id(), b.first);
     mesh.DrawInstanced(b.count);
@@ -443,6 +540,16 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
     for (const Batch& b : blended_) draw(b);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+  }
+  if (particles_.ParticleCount() > 0) {
+    ParticleLighting lighting;
+    const Vec3 sun = light_ ? Vec3(light_->color) * std::max(light_->intensity, 0.0f) : Vec3(0.0f);
+    lighting.lit = Vec3(sky_.ambient) + 0.6f * sun;
+    lighting.fog_colour = Vec3(sky_.fog_colour);
+    const float fog_end = settings_->fogEnd > 0 ? settings_->fogEnd : camera.farClipPlane;
+    lighting.fog_range = settings_->fog ? Vec2(settings_->fogStart > 0 ? settings_->fogStart : 0.6f * fog_end, fog_end)
+                                        : Vec2(1e30f, 2e30f);
+    particles_.Draw(camera, view_proj, lighting, lights_, textures_, stats_.draw_calls);
   }
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);

@@ -4,7 +4,9 @@
 // Each frame Gather() collects every MeshRenderer into batches of one mesh and one texture and
 // uploads all their instances into one buffer; a batch is one instanced draw call, because on
 // the software rasteriser each call costs about as much as a few thousand triangles. The shadow
-// pass and every camera (the screen's, render textures') draw from the same upload.
+// pass and every camera (the screen's, render textures') draw from the same upload. Point and
+// spot lights are uniforms of those same draws (LightSelection); particle effects add one draw
+// each (ParticlePass), or none when their particles are meshes batched with the rest.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/gpu_mesh.h"
+#include "platform/render/local_lights.h"
+#include "platform/render/particle_pass.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_shaders.h"
@@ -33,6 +37,8 @@ struct RenderStats {
   int draw_calls = 0;
   std::size_t triangles = 0;
   std::size_t instances = 0;
+  int local_lights = 0;        // point and spot lights gathered this frame
+  std::size_t particles = 0;   // billboard and streak particles drawn
 };
 
 // The light's view-projection that covers the first shadow_distance metres of the camera's
@@ -67,6 +73,15 @@ class SceneRenderer {
     BatchKey key;
     std::size_t first = 0;
     std::size_t count = 0;
+    Vec3 lo{1e30f}, hi{-1e30f};  // world box of its instances, for choosing lights
+  };
+  // The sky, ambient light and fog colour in effect: a sky material's or the settings' own.
+  struct SkyLook {
+    SkyKind kind = SkyKind::Gradient;
+    std::string cube;
+    Color top, horizon, bottom;
+    float sun_size = 0.0f;
+    Color ambient, ground_ambient, fog_colour;
   };
   struct TerrainEntry {
     const Terrain* terrain = nullptr;
@@ -76,6 +91,9 @@ class SceneRenderer {
     Vec3 size{0.0f};
     std::unique_ptr<GpuMesh> mesh;
     std::vector<MeshRange> chunks;  // object space
+    GlTexture weights;              // one layer's blend weight per channel
+    std::uint64_t weights_key = 0;
+    int weight_resolution = 1;
   };
 
   const GpuMesh& MeshFor(MeshKind kind, int segments);
@@ -85,8 +103,11 @@ class SceneRenderer {
   void BindLighting(ShaderProgram& program, const Camera& camera);
   void DrawSky(const Camera& camera, float aspect);
   void DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality);
-  // Draws the chunks of a terrain that the view-projection can see.
-  void DrawVisibleChunks(const TerrainEntry& terrain, const Mat4& view_proj);
+  // Draws the chunks of a terrain that the view-projection can see; with lit, each chunk
+  // takes the point and spot lights that reach it.
+  void DrawVisibleChunks(const TerrainEntry& terrain, const Mat4& view_proj, ShaderProgram* lit = nullptr);
+  void UploadWeights(TerrainEntry& entry);
+  void ResolveSky();
   void EnsureShadowMap(int size);
 
   TextureCache& textures_;
@@ -105,6 +126,9 @@ class SceneRenderer {
   std::vector<TerrainEntry> terrains_;
   RenderSettings defaults_;
   const RenderSettings* settings_ = &defaults_;
+  SkyLook sky_;
+  LightSelection lights_;
+  ParticlePass particles_;
   const DirectionalLight* light_ = nullptr;
   Vec3 light_direction_{0.0f, -1.0f, 0.0f};
 

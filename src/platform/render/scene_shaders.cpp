@@ -1,12 +1,15 @@
 #include "platform/render/scene_shaders.h"
 
+#include "platform/render/lights.h"
+
 namespace platform::gfx {
 namespace {
 
 std::string Preamble(const ShadingVariant& v) {
   return "#version 330 core\n#define SHADOW_MODE " + std::to_string(v.shadow_mode) + "\n#define SHADOW_TAPS " +
          std::to_string(v.shadow_taps) + "\n#define LAYERS " + std::to_string(v.layers) + "\n#define CUBE_SKY " +
-         (v.cube_sky ? "1" : "0") + "\n";
+         (v.cube_sky ? "1" : "0") + "\n#define LOCAL_LIGHTS " + (v.local_lights ? "1" : "0") +
+         "\n#define STREAKS " + (v.streaks ? "1" : "0") + "\n#define MAX_LOCAL_LIGHTS " + std::to_string(kMaxLightsPerDraw) + "\n";
 }
 
 constexpr const char* kInstanceInputs = R"(
@@ -18,6 +21,29 @@ layout(location = 7) in mat3 iNormalMatrix;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iParams;
 layout(location = 12) in vec4 iEmission;
+)";
+
+// Point and spot lights: a smooth window falloff to their range and a soft cone edge. The loop
+// runs the draw's light count, the same for every pixel of the draw.
+constexpr const char* kLocalLights = R"(
+#if LOCAL_LIGHTS
+uniform int uLocalCount;
+uniform vec4 uLocalPos[MAX_LOCAL_LIGHTS];    // xyz position, w 1 / range²
+uniform vec4 uLocalColor[MAX_LOCAL_LIGHTS];  // rgb colour × intensity, w cos of the inner cone's half angle
+uniform vec4 uLocalSpot[MAX_LOCAL_LIGHTS];   // xyz where it points, w cos of the outer half angle
+vec3 LocalLight(vec3 n, vec3 world) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < uLocalCount; ++i) {
+    vec3 d = uLocalPos[i].xyz - world;
+    float d2 = dot(d, d);
+    vec3 l = d * inversesqrt(max(d2, 1e-4));
+    float fall = clamp(1.0 - d2 * uLocalPos[i].w, 0.0, 1.0);
+    float cone = smoothstep(uLocalSpot[i].w, uLocalColor[i].w, -dot(l, uLocalSpot[i].xyz));
+    sum += uLocalColor[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
+  }
+  return sum;
+}
+#endif
 )";
 
 // Direct light with shadows, hemisphere ambient, a Blinn highlight and distance fog.
@@ -70,7 +96,11 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 world, float receive, float specular, vec4 
   x *= x; x *= x; x *= x; x *= x; x *= x;
   float highlight = specular * x * step(0.0001, ndl);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  return albedo * (ambient + uLightColor * ndl * lit) + uLightColor * highlight * lit;
+  vec3 direct = uLightColor * ndl * lit;
+#if LOCAL_LIGHTS
+  direct += LocalLight(n, world);
+#endif
+  return albedo * (ambient + direct) + uLightColor * highlight * lit;
 }
 
 vec3 Fog(vec3 colour, vec3 world) {
@@ -110,7 +140,7 @@ void main() {
 }
 
 std::string LitFragmentShader(const ShadingVariant& variant) {
-  return Preamble(variant) + kLighting + R"(
+  return Preamble(variant) + kLocalLights + kLighting + R"(
 uniform sampler2D uTexture;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -133,26 +163,24 @@ std::string TerrainVertexShader(const ShadingVariant& variant) {
   return Preamble(variant) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
-uniform float uHeight;
-uniform vec4 uLayerFrom;   // 0..1 height where each layer starts
+uniform vec2 uWeightUv;    // scale and offset from the grid's 0..1 onto the weight texels' centres
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vLocal;
-out vec3 vCover;           // how much layers 1..3 cover what is below them
+out vec2 vWeightUv;
 out vec4 vLightPos;
-float Cover(float from, float h) { return smoothstep(from - 0.04, from + 0.04, h); }
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition.xz;
-  float h = uHeight > 0.0 ? aPosition.y / uHeight : 0.0;
-  vCover = vec3(Cover(uLayerFrom.y, h), Cover(uLayerFrom.z, h), Cover(uLayerFrom.w, h));
+  vWeightUv = aUv * uWeightUv.x + uWeightUv.y;
   vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
 }
@@ -160,28 +188,31 @@ void main() {
 }
 
 std::string TerrainFragmentShader(const ShadingVariant& variant) {
-  return Preamble(variant) + kLighting + R"(
+  return Preamble(variant) + kLocalLights + kLighting + R"(
 uniform sampler2D uLayer0;
 uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
 uniform sampler2D uLayer3;
-uniform vec4 uLayerTile;   // metres per repeat of each layer
+uniform sampler2D uWeights;  // one layer's weight per channel
+uniform vec4 uLayerTile;     // metres per repeat of each layer
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vLocal;
-in vec3 vCover;            // how much layers 1..3 cover what is below them
+in vec2 vWeightUv;
 in vec4 vLightPos;
 out vec4 fragColor;
 void main() {
-  vec3 albedo = texture(uLayer0, vLocal / uLayerTile.x).rgb;
 #if LAYERS > 1
-  albedo = mix(albedo, texture(uLayer1, vLocal / uLayerTile.y).rgb, vCover.x);
-#endif
+  vec4 w = texture(uWeights, vWeightUv);
+  vec3 albedo = texture(uLayer0, vLocal / uLayerTile.x).rgb * w.x + texture(uLayer1, vLocal / uLayerTile.y).rgb * w.y;
 #if LAYERS > 2
-  albedo = mix(albedo, texture(uLayer2, vLocal / uLayerTile.z).rgb, vCover.y);
+  albedo += texture(uLayer2, vLocal / uLayerTile.z).rgb * w.z;
 #endif
 #if LAYERS > 3
-  albedo = mix(albedo, texture(uLayer3, vLocal / uLayerTile.w).rgb, vCover.z);
+  albedo += texture(uLayer3, vLocal / uLayerTile.w).rgb * w.w;
+#endif
+#else
+  vec3 albedo = texture(uLayer0, vLocal / uLayerTile.x).rgb;
 #endif
   vec3 colour = Shade(albedo, normalize(vNormal), vWorld, 1.0, 0.05, vLightPos);
   fragColor = vec4(Fog(colour, vWorld), 1.0);
@@ -199,6 +230,75 @@ void main() { gl_Position = uLightViewProj * (iModel * vec4(aPosition, 1.0)); }
 std::string DepthFragmentShader() {
   return R"(#version 330 core
 void main() {}
+)";
+}
+
+std::string ParticleVertexShader(const ShadingVariant& variant) {
+  return Preamble(variant) + kLocalLights + R"(
+layout(location = 0) in vec2 aCorner;   // -1..1 across and along
+layout(location = 1) in vec4 iCentre;   // world position, width
+layout(location = 2) in vec4 iAxis;     // streak: world span along the velocity; w: alpha
+layout(location = 3) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uLit;                      // ambient and sun on a particle
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  float half_width = iCentre.w * 0.5;
+  vec3 p = iCentre.xyz;
+#if STREAKS
+  vec3 side = cross(iAxis.xyz, uEye - p);
+  float s = length(side);
+  side = s > 1e-6 ? side / s : uCameraRight;
+  vec3 world = p + iAxis.xyz * (0.5 * aCorner.y) + side * (half_width * aCorner.x);
+#else
+  vec3 world = p + uCameraRight * (half_width * aCorner.x) + uCameraUp * (half_width * aCorner.y);
+#endif
+  vec3 light = uLit;
+#if LOCAL_LIGHTS
+  // Lit as a face turned to each light: rain shows in the headlights' beams.
+  for (int i = 0; i < uLocalCount; ++i) {
+    vec3 d = uLocalPos[i].xyz - p;
+    float d2 = dot(d, d);
+    vec3 l = d * inversesqrt(max(d2, 1e-4));
+    float fall = clamp(1.0 - d2 * uLocalPos[i].w, 0.0, 1.0);
+    light += uLocalColor[i].rgb * (fall * fall * smoothstep(uLocalSpot[i].w, uLocalColor[i].w, -dot(l, uLocalSpot[i].xyz)));
+  }
+#endif
+  vCorner = aCorner;
+  vColor = vec4(iColor.rgb * light, iColor.a * iAxis.w);
+  vWorld = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+}
+
+std::string ParticleFragmentShader(const ShadingVariant& variant) {
+  return Preamble(variant) + R"(
+uniform sampler2D uTexture;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+#if STREAKS
+  // Thin at the edges and the ends.
+  float shape = (1.0 - vCorner.x * vCorner.x) * (1.0 - vCorner.y * vCorner.y);
+#else
+  float shape = clamp((1.0 - dot(vCorner, vCorner)) * 3.0, 0.0, 1.0);
+#endif
+  vec4 texel = texture(uTexture, vCorner * 0.5 + 0.5);
+  float d = distance(vWorld, uEye);
+  float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(vColor.rgb * texel.rgb, uFogColor, fog), vColor.a * texel.a * shape);
+}
 )";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // GLSL sources of the 3D renderer.
 //
-// Choices that hold for a whole draw (shadow filter, terrain layer count, sky kind) are made
+// Choices that hold for a whole draw (shadow filter, terrain layer count, sky kind, whether
+// point and spot lights are near) are made
 // when a shader is compiled, not by branching on uniforms: the software rasteriser runs both
 // sides of every branch for every pixel, so a runtime switch pays for all its cases.
 #include <string>
@@ -13,6 +14,8 @@ struct ShadingVariant {
   int shadow_taps = 1;  // soft: 1, 4 or 9 filtered lookups
   int layers = 1;       // terrain: 1..4
   bool cube_sky = false;
+  bool local_lights = false;  // point and spot lights: a loop over the draw's lights
+  bool streaks = false;       // particles: streaks rather than round dots
   auto operator<=>(const ShadingVariant&) const = default;
 };
 
@@ -22,6 +25,8 @@ std::string TerrainVertexShader(const ShadingVariant& variant);
 std::string TerrainFragmentShader(const ShadingVariant& variant);
 std::string DepthVertexShader();
 std::string DepthFragmentShader();
+std::string ParticleVertexShader(const ShadingVariant& variant);
+std::string ParticleFragmentShader(const ShadingVariant& variant);
 std::string SkyVertexShader();
 std::string SkyFragmentShader(const ShadingVariant& variant);
 

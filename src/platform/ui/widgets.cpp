@@ -5,8 +5,8 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/joystick.h"
 #include "platform/ui/key_shortcut.h"
+#include "platform/ui/joystick.h"
 
 namespace platform {
 
@@ -125,8 +125,8 @@ void RegisterUiWidgets(ComponentRegistry& registry) {
       .Field("interactable", &UiSlider::interactable)
       .Field("value", &UiSlider::value_)
       .Field("onValueChanged", &UiSlider::onValueChanged);
-  RegisterUiControls(registry);
   RegisterKeyShortcut(registry);
+  RegisterUiControls(registry);
 }
 
 }  // namespace platform

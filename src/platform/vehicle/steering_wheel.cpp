@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/input_system.h"
+#include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_system.h"
 
 namespace platform {
@@ -31,7 +32,10 @@ float Towards(float from, float to, float step) {
 bool SteeringWheel::AngleOf(Vec2 canvas_point, float& degrees) const {
   const UiNode* node = InputOf(GetEngine()).LastUiFrame().Find(Object());
   if (!node) return false;
-  const Vec2 centre = node->to_canvas.Apply(node->box.Center());
+  // The wheel turns about its rect's pivot, which its turning leaves in place.
+  const auto* rect = GetComponent<UiRect>();
+  const Vec2 pivot = rect ? rect->pivot : Vec2(0.5f);
+  const Vec2 centre = node->to_canvas.Apply(node->box.min + node->box.Size() * pivot);
   const Vec2 d = canvas_point - centre;
   if (glm::length(d) < kGripRadius) return false;
   degrees = std::atan2(d.y, d.x) * kDegrees;

@@ -4,7 +4,8 @@
 // springs back to straight. The HUD input gets the wheel's angle over its lock (-1 full left,
 // 1 full right). While nobody holds it, the wheel follows the keyboard's or a gamepad's
 // steer, so the picture matches what the truck does. The object needs a UiImage that takes
-// pointer input and no handler of its own above it; the spokes below must not take input.
+// pointer input and no handler of its own above it; the spokes below must not take input. It
+// turns about its rect's pivot, which belongs at its centre.
 // Units: degrees, degrees per second; clockwise is to the right.
 #include "platform/engine/component.h"
 

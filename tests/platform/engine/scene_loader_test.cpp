@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/enable_actions.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/ui/widgets.h"
 #include "support/test_support.h"
@@ -120,6 +121,27 @@ TEST_F(SceneFiles, ButtonActionsCallBoundMethodsWithTheirArguments) {
   EXPECT_FALSE(button->Click()) << "a button on an inactive panel takes no input";
 }
 
+// A prefab cannot reach its scene by path; an action can name its target, found when it runs.
+TEST_F(SceneFiles, ActionsCanNameTheirTargetAndFindItWhenTheyRun) {
+  RegisterEngineComponents(engine().Registry());
+  Scene("Named", R"({"objects": [
+      {"name": "Reward", "active": false, "components": [{"type": "EnableActions", "onEnable": [
+          {"targetName": "Menu", "component": "Designer", "method": "OnLevel", "arg": 500}]}]},
+      {"name": "Menu", "components": [{"type": "Designer"}]}]})");
+  engine().LoadSceneNow("Named");
+  auto* designer = engine().FindByPath("/Menu")->GetComponent<Designer>();
+  EXPECT_EQ(designer->clicked, -1) << "nothing runs while the object is hidden";
+  auto* reward = engine().FindByPath("/Reward");
+  reward->SetActive(true);
+  EXPECT_EQ(designer->clicked, 500);
+
+  designer->clicked = -1;
+  reward->SetActive(false);
+  engine().FindByPath("/Menu")->SetActive(false);
+  reward->SetActive(true);
+  EXPECT_EQ(designer->clicked, -1) << "a hidden target is not found, and nothing happens";
+}
+
 TEST_F(SceneFiles, FaultsNameFileObjectAndField) {
   struct Case {
     const char* what;
@@ -153,6 +175,10 @@ TEST_F(SceneFiles, FaultsNameFileObjectAndField) {
        {"UiButton.onClick", "no action method OnLvl"}},
       {"action with a wrong argument", R"({"objects": [{"name": "A", "components": [{"type": "Designer"}, {"type": "UiButton", "onClick": [{"target": "/A", "component": "Designer", "method": "OnLevel", "arg": "x"}]}]}]})",
        {"UiButton.onClick", "OnLevel takes"}},
+      {"named action to a missing method", R"({"objects": [{"name": "A", "components": [{"type": "UiButton", "onClick": [{"targetName": "Menu", "component": "Designer", "method": "OnLvl"}]}]}]})",
+       {"UiButton.onClick", "no action method OnLvl"}},
+      {"action with path and name", R"({"objects": [{"name": "A", "components": [{"type": "Designer"}, {"type": "UiButton", "onClick": [{"target": "/A", "targetName": "A", "component": "Designer", "method": "OnLevel", "arg": 1}]}]}]})",
+       {"UiButton.onClick", "not both"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,16 +15,16 @@ HALF_X, HALF_Z = 80.0, 62.0
 GATE_HALF = 10.0
 
 # Truck bays: west row heads at x = -78 (bays open to the east), east row heads at x = +78.
-TRUCK_BAY_W, TRUCK_BAY_L = 5.0, 16.0
-TRUCK_BAY_Z = [-38 + 6 * k for k in range(11)]       # centres along z, both rows
+TRUCK_BAY_W, TRUCK_BAY_L = 5.5, 16.0
+TRUCK_BAY_Z = [-36 + TRUCK_BAY_W * k for k in range(11)]   # centres along z, both rows
 # Docks in the warehouse's face (z = +44): bays running south from it.
-DOCK_X = [-50 + 20 * k for k in range(6)]
-DOCK_FACE = 44.0
+DOCK_X = [-52, -36, -12, 12, 36, 52]   # each in line with an aisle
+DOCK_FACE = 52.0
 DOCK_BAY_W, DOCK_BAY_L = 5.0, 22.0
 # Car bays: two double rows; each row's bays face away from its spine at x = +-SPINE.
 SPINE = 24.0
 CAR_BAY_W, CAR_BAY_L = 2.7, 5.4
-CAR_BAY_Z = [-34 + 2.7 * k for k in range(19)]
+CAR_BAY_Z = [-28.6 + CAR_BAY_W * k for k in range(14)]
 
 
 def P(x, z):
@@ -57,11 +57,12 @@ def paint():
     for side in (-1, 1):
         x_head = side * (HALF_X - 2)
         x_mid = side * (HALF_X - 2 - TRUCK_BAY_L / 2)
-        for k, z in enumerate(TRUCK_BAY_Z + [TRUCK_BAY_Z[-1] + TRUCK_BAY_W]):
+        for k, z in enumerate(TRUCK_BAY_Z):
             zl = z - TRUCK_BAY_W / 2
             kids.append(_line(f"Line{n:03d}", PX + x_mid, PZ + zl, TRUCK_BAY_L, 0.15)); n += 1
         kids.append(_line(f"Line{n:03d}", PX + x_head, PZ + TRUCK_BAY_Z[5], 0.15, TRUCK_BAY_W * 11)); n += 1
-    for x in DOCK_X + [DOCK_X[-1] + 20]:
+        kids.append(_line(f"Line{n:03d}", PX + x_mid, PZ + TRUCK_BAY_Z[-1] + TRUCK_BAY_W / 2, TRUCK_BAY_L, 0.15)); n += 1
+    for x in DOCK_X:
         for dx in (-DOCK_BAY_W / 2, DOCK_BAY_W / 2):
             kids.append(_line(f"Line{n:03d}", PX + x + dx, PZ + DOCK_FACE - DOCK_BAY_L / 2, 0.15, DOCK_BAY_L,
                               PAINT_YELLOW)); n += 1
@@ -71,7 +72,7 @@ def paint():
             for k in range(len(CAR_BAY_Z) + 1):
                 z = CAR_BAY_Z[0] - CAR_BAY_W / 2 + k * CAR_BAY_W
                 kids.append(_line(f"Line{n:03d}", PX + x_mid, PZ + z, CAR_BAY_L, 0.12)); n += 1
-        kids.append(_line(f"Line{n:03d}", PX + row * SPINE, PZ + CAR_BAY_Z[9], 0.15,
+        kids.append(_line(f"Line{n:03d}", PX + row * SPINE, PZ + (CAR_BAY_Z[0] + CAR_BAY_Z[-1]) / 2, 0.15,
                           CAR_BAY_W * len(CAR_BAY_Z))); n += 1
     # Arrows on the aisles, from the gateway north.
     for k, z in enumerate((-50, -20, 10)):
@@ -139,7 +140,10 @@ def warehouse():
 
 def lamps():
     kids = []
-    spots = [(x, z) for x in (-HALF_X + 20, -SPINE - 9, SPINE + 9, HALF_X - 20) for z in (-45, -15, 15)]
+    # On the islands at the ends of the car rows and along the lot's sides, clear of the aisles.
+    z0, z1 = CAR_BAY_Z[0] - CAR_BAY_W / 2 - 2, CAR_BAY_Z[-1] + CAR_BAY_W / 2 + 2
+    spots = [(x, z) for x in (-SPINE, SPINE) for z in (z0, z1)] + \
+            [(x, z) for x in (-HALF_X - 1.5, HALF_X + 1.5) for z in (-45, -12, 20)]
     for n, (x, z) in enumerate(spots):
         kids.append(place(f"LampPost{n + 1:02d}", (PX + x, 0, PZ + z),
                           {"type": "CylinderCollider", "radius": 0.2, "height": 9, "center": [0, 4.5, 0]}, children=[
@@ -159,7 +163,7 @@ def resident_cars():
     n = 0
     for row in (-1, 1):
         for side in (-1, 1):
-            for k in (0, 1, 17, 18):
+            for k in (0, 1, 12, 13):
                 x, z, yaw = car_bay(row, side, k)
                 kids.append(parked_car(f"Car{n + 1:02d}", (x, 0, z), yaw, color_index=n + 3))
                 n += 1

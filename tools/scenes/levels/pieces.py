@@ -4,7 +4,7 @@ root stands at the origin); yaw is degrees about +y, 0 facing +z."""
 
 import math
 
-from scene_kit import action, obj, rgba
+from scene_kit import obj, rgba
 
 from .links import LEVEL_MANAGER, PLAY_PANEL
 
@@ -29,10 +29,9 @@ def renderer(kind, size, color=WHITE, texture=None, tiling=None, emission=None, 
     c = {"type": "MeshRenderer", "mesh": kind, "size": r3(size)}
     if material:
         c["material"] = material
-    else:
-        c["color"] = color
-        if texture:
-            c["texture"] = texture
+    c["color"] = color
+    if texture:
+        c["texture"] = texture
     if tiling:
         c["tiling"] = r3(tiling, 2)
     if emission:
@@ -122,7 +121,7 @@ def rock(name, pos, radius, material=None, squash=0.7, yaw=0.0):
     return place(name, pos, {"type": "SphereCollider", "radius": round(radius * 0.85, 3),
                              "center": [0, round(h * 0.55, 3), 0]}, yaw=yaw, tag="Hurdle",
                  children=[look("Stone", (0, h * 0.55, 0), "Sphere", (2 * radius, 2 * h, 1.7 * radius),
-                                ROCK, texture=None if material else "rock", material=material, segments=10)])
+                                ROCK, texture="rock", material=material, segments=10)])
 
 
 def barrel(name, pos, color=rgba(0.15, 0.35, 0.7)):
@@ -300,8 +299,10 @@ def sign(name, pos):
 
 
 def reward(amount):
-    """Binds the level's reward: showing the layout hands the amount to LevelManager."""
-    return {"type": "EnableActions", "onEnable": [action(LEVEL_MANAGER, "LevelManager", "SetRewardAmount", amount)]}
+    """Binds the level's reward: showing the layout hands the amount to LevelManager (named,
+    since a layout's own paths cannot leave it)."""
+    return {"type": "EnableActions", "onEnable": [{"targetName": LEVEL_MANAGER.strip("/"), "component": "LevelManager",
+                                                   "method": "SetRewardAmount", "arg": amount}]}
 
 
 def level_root(name, amount, children):

@@ -79,23 +79,33 @@ def _river_grid():
 
 
 def river_distance(x, z):
-    return _river_grid().nearest(x, z, 60)[1]
+    return _river_grid().nearest(x, z, RIVER_VALLEY + 10)[1]
 
 
 # Fords: shallow gravel crossings of the river (centre x, z and the way across, degrees).
-FORDS = [(-395, 118, 20), (300, -248, 15)]
+FORDS = [(-84, -12, 35), (300, -248, 15)]
 FORD_HALF = 5.0
 FORD_DEPTH = 0.35
 
 
-def _ford_bed(x, z):
+FORD_RAMP = 0.12       # grade of the tracks cut down the banks to a ford
+FORD_SIDE = 14.0       # the cut's sides slope back to the bank over this far
+
+
+def _ford(x, z, h):
+    """The ground at a ford: a gravel bed just under the water, reached by ramps cut down (or
+    built up) at FORD_RAMP, blended into the banks either side."""
     for fx, fz, yaw in FORDS:
         a = math.radians(yaw)
         across = abs((x - fx) * math.cos(a) - (z - fz) * math.sin(a))
         along = abs((x - fx) * math.sin(a) + (z - fz) * math.cos(a))
-        if across < FORD_HALF + 4 and along < 30:
-            return lerp(WATER_LEVEL - FORD_DEPTH, -99, smoothstep(FORD_HALF, FORD_HALF + 4, across))
-    return -99
+        if across >= FORD_HALF + FORD_SIDE or along > 160:
+            continue
+        level = WATER_LEVEL - FORD_DEPTH + max(0.0, along - 16.0) * FORD_RAMP
+        if along > 16.0 and level >= h and river_distance(x, z) > 26.0:
+            continue   # past the bank, where the ramp has come up to the ground
+        return lerp(level, h, smoothstep(FORD_HALF, FORD_HALF + FORD_SIDE, across))
+    return h
 
 
 def near_ford(x, z, margin=0.0):
@@ -123,18 +133,38 @@ def water_cells(x0, z0, x1, z1, step=6.0):
 
 def natural(x, z):
     """The ground before the road is cut into it."""
+    return _ford(x, z, _land(x, z))
+
+
+def ford_reach(index, side):
+    """How far from a ford's centre, along its axis on side (1 or -1), its ramp meets the
+    ground of the bank."""
+    fx, fz, yaw = FORDS[index]
+    ux, uz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    for along in range(28, 160, 2):
+        level = WATER_LEVEL - FORD_DEPTH + (along - 16.0) * FORD_RAMP
+        if level >= _land(fx + side * ux * along, fz + side * uz * along):
+            return float(along)
+    return 160.0
+
+
+def _land(x, z):
     h = 16 + 16 * fbm(x, z, 260, 11) + 4 * fbm(x, z, 70, 12)
     h += 100 * _bump(x, z, 250, 270, 280) * (0.85 + 0.3 * fbm(x, z, 90, 13))
     h += 60 * _bump(x, z, 480, 440, 190)
-    h += 42 * _bump(x, z, -430, 330, 240)
+    h += 30 * _bump(x, z, -430, 330, 240)
     h += 16 * _bump(x, z, -380, -60, 200)          # the west plateau
     edge = max(abs(x), abs(z))
     h += 80 * smoothstep(500, 600, edge)            # the valley's rim
     d = river_distance(x, z)
-    if d < 46:
+    if d < RIVER_VALLEY:
+        # The river's valley: a low meadow either side, then the banks down to the bed.
+        h = lerp(WATER_LEVEL + 4.5 + 1.5 * fbm(x, z, 80, 14), h, smoothstep(30, RIVER_VALLEY, d))
         h = lerp(RIVER_BED, max(h, WATER_LEVEL + 3.5), smoothstep(RIVER_HALF, 26, d))
-        h = max(h, _ford_bed(x, z))
     return h
+
+
+RIVER_VALLEY = 100.0
 
 
 # ---- the road ------------------------------------------------------------------------------------

@@ -184,7 +184,17 @@ def river_object():
 RIVER_SURFACE_HALF = 19.0
 
 
+def _near_tracks(x, z, corridors, reach=14.0):
+    for line in corridors:
+        for px, pz in line:
+            if abs(px - x) < reach and abs(pz - z) < reach and math.hypot(px - x, pz - z) < reach:
+                return True
+    return False
+
+
 def _tree_spots():
+    from .offroad import corridors
+    tracks = corridors()
     rnd = Rand(4242)
     spots = []
     x = t.ORIGIN[0] + 20
@@ -196,7 +206,7 @@ def _tree_spots():
             if dense > 0.02 and rnd.next() < 0.75:
                 _, rd = t.road_distance(px, pz)
                 if rd > 11 and t.river_distance(px, pz) > 30 and _slope(px, pz) < 0.55 and \
-                        max(abs(px), abs(pz)) < 560:
+                        max(abs(px), abs(pz)) < 560 and not _near_tracks(px, pz, tracks):
                     spots.append((px, t.ground(px, pz), pz, rnd.uniform(0.75, 1.35), rnd.uniform(0, 360)))
             z += 22
         x += 22
@@ -219,10 +229,17 @@ def trees_object(name):
     crown, trunk = TREE_LOOKS[name]
     kids = []
     for i, (x, y, z, s, yaw) in enumerate(tree_spots()):
-        kids.append(place(f"Tree{i + 1:03d}", (x, y, z), yaw=yaw, children=[
+        kids.append(place(f"Tree{i + 1:03d}", (x, y, z),
+                          {"type": "CylinderCollider", "radius": round(0.3 * s, 2), "height": round(4 * s, 2),
+                           "center": [0, round(2 * s, 2), 0]}, yaw=yaw, children=[
             look("Trunk", (0, 1.0 * s, 0), "Cylinder", (0.45 * s, 2.0 * s, 0.45 * s), trunk, segments=6),
             look("Crown", (0, 4.6 * s, 0), "Cone", (3.4 * s, 6.4 * s, 3.4 * s), crown, segments=8)]))
     return obj(name, active=False, children=kids)
+
+
+def TRACKS():
+    from .offroad import corridors
+    return corridors()
 
 
 def rocks_object():
@@ -234,7 +251,7 @@ def rocks_object():
         x, z = rnd.uniform(-540, 540), rnd.uniform(-540, 540)
         sl = _slope(x, z)
         _, rd = t.road_distance(x, z)
-        if sl < 0.35 or rd < 12 or t.river_distance(x, z) < 26:
+        if sl < 0.35 or rd < 12 or t.river_distance(x, z) < 26 or _near_tracks(x, z, TRACKS()):
             continue
         r = rnd.uniform(1.2, 3.2)
         kids.append(place(f"Rock{len(kids) + 1:02d}", (x, t.ground(x, z) - 0.3 * r, z),
