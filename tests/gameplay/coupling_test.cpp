@@ -204,7 +204,7 @@ TEST_P(RayReach, CouplesOnlyAPointTaggedTrailerWithinItsLength) {
   EXPECT_EQ(Coupling(3).ActiveSelf(), !c.couples);
   EXPECT_EQ(Logged("TrailerIn"), c.trailer_in);
   EXPECT_EQ(Logged("Trailer"), c.couples ? 1u : 0u);
-  EXPECT_EQ(Logged("/Level/Trailers/Trailer1/AttachPoints/ForTruck3 is tagged Trailer but has no TrailerAttachPoint"),
+  EXPECT_EQ(Logged(Point(1, 3).Path() + " is tagged Trailer but has no TrailerAttachPoint"),
             c.with_point ? 0u : 1u)
       << "said once, not every step";
 }

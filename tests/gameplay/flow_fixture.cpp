@@ -17,8 +17,8 @@
 #include "platform/render/camera.h"
 #include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/chase_camera.h"
-#include "platform/vehicle/rig_models.h"
 #include "platform/vehicle/vehicle_trailer.h"
+#include "rigs/rig_builder.h"
 #include "sound/sound_manager.h"
 
 namespace flow_test {
@@ -35,7 +35,7 @@ FlowWorld::FlowWorld() {
   GameSetupOptions options;
   options.audio.output = platform::AudioOutput::Loopback;
   InstallGame(engine(), options);
-  catalogue = platform::LoadRigCatalogue(testing_support::ContentDir() / "vehicles" / "rigs.json");
+  catalogue = rigs::LoadRigCatalogue(testing_support::ContentDir() / "vehicles" / "rigs.json");
   Spawn(nlohmann::json{{"name", "Ground"},
                        {"position", {0, -0.5, 0}},
                        {"components", {{{"type", "BoxCollider"}, {"size", {600, 1, 600}}}}}});
@@ -53,26 +53,32 @@ SceneObject& FlowWorld::Spawn(const nlohmann::json& object) {
   return root;
 }
 
-nlohmann::json FlowWorld::TruckJson(const std::string& name, Vec3 position, float yaw, const std::string& parent) const {
-  return platform::BuildTruckObject(platform::FindRigModel(catalogue, "trucks", name),
-                                    platform::Placement{parent, position, yaw});
+namespace {
+
+nlohmann::json RigReference(const std::string& name, Vec3 position, float yaw) {
+  return nlohmann::json{{"name", name},
+                        {"prefab", "rigs/" + name},
+                        {"position", {position.x, position.y, position.z}},
+                        {"rotation", {0.0f, yaw, 0.0f}},
+                        {"children", nlohmann::json::array()}};
 }
 
-nlohmann::json FlowWorld::TrailerJson(const std::string& name, Vec3 position, float yaw,
-                                      const std::string& parent) const {
-  return platform::BuildTrailerObject(platform::FindRigModel(catalogue, "trailers", name), catalogue,
-                                      platform::Placement{parent, position, yaw}, "");
+}  // namespace
+
+nlohmann::json FlowWorld::TruckJson(const std::string& name, Vec3 position, float yaw) const {
+  return RigReference(name, position, yaw);
+}
+
+nlohmann::json FlowWorld::TrailerJson(const std::string& name, Vec3 position, float yaw) const {
+  return RigReference(name, position, yaw);
 }
 
 nlohmann::json FlowWorld::LoadJson(const std::string& carrier, const std::string& load, bool active) const {
-  auto prefab = nlohmann::json::parse(testing_support::ReadFile(
-      testing_support::ContentDir() / "prefabs" / "cargo" / carrier / (load + ".json")));
-  prefab["active"] = active;
-  return prefab;
+  return nlohmann::json{{"name", load}, {"prefab", "cargo/" + carrier + "/" + load}, {"active", active}};
 }
 
 Vec3 FlowWorld::AnchorFor(const std::string& truck) const {
-  return platform::TractorConnectedAnchor(platform::FindRigModel(catalogue, "trucks", truck));
+  return rigs::TractorConnectedAnchor(catalogue, rigs::FindRigModel(catalogue, "trucks", truck));
 }
 
 nlohmann::json FlowWorld::CargoGroupJson(const std::string& carrier, int panel) const {
@@ -82,7 +88,7 @@ nlohmann::json FlowWorld::CargoGroupJson(const std::string& carrier, int panel) 
 }
 
 Vec3 FlowWorld::CouplingOf(const std::string& truck) const {
-  return platform::TruckCouplingLocal(platform::FindRigModel(catalogue, "trucks", truck));
+  return rigs::TruckCouplingLocal(rigs::FindRigModel(catalogue, "trucks", truck));
 }
 
 // ---- the level ----------------------------------------------------------------------------
@@ -123,14 +129,14 @@ void FlowLevel::BuildLevel() {
   nlohmann::json trucks = nlohmann::json::array(), trailers = nlohmann::json::array();
   for (int t = 1; t <= 5; ++t) {
     const std::string name = "Truck" + std::to_string(t);
-    auto truck = TruckJson(name, Vec3(0.0f), 0.0f, "/Level/Trucks");
+    auto truck = TruckJson(name, Vec3(0.0f));
     truck["active"] = false;
     if (t <= 2) truck["children"].push_back(CargoGroupJson(name, t - 1));
     trucks.push_back(truck);
   }
   for (int t = 1; t <= 3; ++t) {
     const std::string name = "Trailer" + std::to_string(t);
-    auto trailer = TrailerJson(name, Vec3(0.0f), 0.0f, "/Level/Trailers");
+    auto trailer = TrailerJson(name, Vec3(0.0f), 0.0f);
     trailer["active"] = false;
     trailer["children"].push_back(CargoGroupJson(name, t - 1));
     trailers.push_back(trailer);
@@ -251,7 +257,7 @@ void FlowLevel::Open(const Selection& s) {
   if (s.truck >= 3) {
     const std::string truck = "Truck" + std::to_string(s.truck);
     const float kingpin =
-        platform::FindRigModel(catalogue, "trailers", "Trailer" + std::to_string(s.trailer))["kingpin"].get<float>();
+        rigs::FindRigModel(catalogue, "trailers", "Trailer" + std::to_string(s.trailer))["kingpin"].get<float>();
     At("/Level/Markers/Trailer").SetWorldPosition(Vec3(0.0f, 0.0f, kTruckZ + CouplingOf(truck).z - kTrailerGap - kingpin));
   }
   scene_->SetActive(true);

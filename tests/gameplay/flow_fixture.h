@@ -45,11 +45,10 @@ class FlowWorld : public ::testing::Test {
 
   // An object from scene-file text (one object entry), added to the running scene.
   platform::SceneObject& Spawn(const nlohmann::json& object);
-  // A rig model as the level uses it, at a place on the ground.
-  // parent: the absolute path the rig will stand under ("" for a root).
-  nlohmann::json TruckJson(const std::string& name, Vec3 position, float yaw = 0.0f, const std::string& parent = "") const;
-  nlohmann::json TrailerJson(const std::string& name, Vec3 position, float yaw, const std::string& parent = "") const;
-  // A load prefab (content/prefabs/cargo/<carrier>/<load>.json), shown or not.
+  // A reference to a rig prefab as the level uses it, at a place on the ground.
+  nlohmann::json TruckJson(const std::string& name, Vec3 position, float yaw = 0.0f) const;
+  nlohmann::json TrailerJson(const std::string& name, Vec3 position, float yaw) const;
+  // A reference to a load prefab (content/prefabs/cargo/<carrier>/<load>.json), shown or not.
   nlohmann::json LoadJson(const std::string& carrier, const std::string& load, bool active = true) const;
   // The "Cargo" group of a carrier: its panel's three loads, hidden.
   nlohmann::json CargoGroupJson(const std::string& carrier, int panel) const;
