@@ -4,17 +4,43 @@
 #include <iostream>
 
 #include "autoplay/level_autoplay.h"
-#include "autoplay/level_choice.h"
 #include "core/game_manager.h"
-#include "gameplay/level_manager.h"
+#include "game/level_session.h"
 #include "platform/script/script_runner.h"
 
 namespace {
 
 using Result = platform::ScriptRunner::Result;
 
-constexpr double kStartSeconds = 30.0;     // for the game state and the level scene to be there
+constexpr double kStartSeconds = 10.0;
 constexpr double kLevelSeconds = 900.0;    // longer than any level's timer, walk and ads included
+
+// "Truck4" or "4", from 1 to count.
+std::optional<int> RigNumber(const std::string& text, const std::string& kind, int count) {
+  std::string digits = text.rfind(kind, 0) == 0 ? text.substr(kind.size()) : text;
+  int value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size() || value < 1 || value > count) return std::nullopt;
+  return value;
+}
+
+Result ReadChoice(const std::vector<std::string>& args, LevelChoice& out) {
+  auto choice = ParseLevelChoice(args[0]);
+  if (!choice) return "not a level: " + args[0] + " (MODE:N, e.g. Hill:7)";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "on-foot") {
+      choice->on_foot = true;
+    } else if (auto truck = RigNumber(args[i], "Truck", 5); truck && i == 1) {
+      choice->truck = *truck;
+    } else if (auto trailer = RigNumber(args[i], "Trailer", 3); trailer && i == 2) {
+      choice->trailer = *trailer;
+    } else {
+      return "not a truck, trailer or on-foot: " + args[i];
+    }
+  }
+  out = *choice;
+  return std::nullopt;
+}
 
 std::optional<double> Seconds(const std::string& text) {
   double value = 0;
@@ -26,22 +52,19 @@ std::optional<double> Seconds(const std::string& text) {
 }  // namespace
 
 void AddAutoplayScriptCommands(platform::ScriptRunner& runner) {
-  runner.AddCommand("play-level", 2, 4, [](platform::ScriptContext& c) -> Result {
+  runner.AddCommand("play-level", 1, 4, [](platform::ScriptContext& c) -> Result {
     LevelChoice choice;
-    if (auto error = ParseLevelChoice(c.Line().args, choice)) return error;
-    if (!c.FramesUntil([] { return GameManager::Instance() && !GameManager::Instance()->TrucksDataList.empty(); },
-                       kStartSeconds))
-      return "no game state to start a level from";
-    const LevelManager* before = LevelManager::Instance();
-    if (auto error = StartLevel(c.GetEngine(), choice)) return error;
-    platform::Engine& engine = c.GetEngine();
-    if (!c.FramesUntil([&] {
-          const LevelManager* now = LevelManager::Instance();
-          return now && now != before && engine.ActiveSceneName() == "GamePlay";
-        }, kStartSeconds))
-      return engine.LastSceneError() ? *engine.LastSceneError() : "the level scene did not load";
+    if (auto error = ReadChoice(c.Line().args, choice)) return error;
+    // The game state is there once the loading scene's GameManager has filled its catalogue.
+    c.FramesUntil([] { return !GameManager::Instance() || !GameManager::Instance()->TrucksDataList.empty(); },
+                  kStartSeconds);
+    try {
+      OpenLevel(c.GetEngine(), choice);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
     return std::nullopt;
-  }, "play-level MODE LEVEL [TRUCK [TRAILER]]");
+  }, "play-level MODE:N [TRUCK [TRAILER]] [on-foot]");
 
   runner.AddCommand("autoplay", 0, 1, [](platform::ScriptContext& c) -> Result {
     double timeout = kLevelSeconds;

@@ -81,6 +81,10 @@ PhysicsWorld& RequirePhysics(Engine& engine, const char* who) {
 
 namespace physics_internal {
 
+namespace {
+constexpr btScalar kColliderMoveSquared = 1e-6f;  // (1 mm)^2
+}  // namespace
+
 std::uint64_t ChainHash(const SceneObject& object) {
   std::uint64_t h = 1469598103934665603ull;
   for (const SceneObject* o = &object; o; o = o->Parent()) {
@@ -216,6 +220,10 @@ void WorldImpl::ResolveColliders() {
   for (auto& [id, rec_ptr] : colliders) {
     ColliderRec& rec = *rec_ptr;
     Collider& c = *rec.collider;
+    // A query between frames sees bodies drawn between steps, at poses physics does not have:
+    // their colliders are placed once the bodies are back on their steps.
+    if (rec.role == Role::Body && rec.owner && rec.owner->shown_chain && !rec.resolve_dirty && !structure_dirty)
+      continue;
     const std::uint64_t chain = ChainHash(c.Object());
     const bool moved = chain != rec.chain;
     if (moved || rec.resolve_dirty || structure_dirty) {
@@ -248,7 +256,9 @@ void WorldImpl::ResolveColliders() {
                                     MakeTransform(c.Object().WorldRotation(), c.Object().WorldPosition()) *
                                     rec.shape_offset;
           const btTransform& was = rec.owner->compound->getChildTransform(rec.child_index);
-          if ((local.getOrigin() - was.getOrigin()).length2() > 1e-10f ||
+          // Far from the origin, floats put a collider that rode along with its body some
+          // 1e-5 m off; only a real move (over a millimetre) rebuilds the compound.
+          if ((local.getOrigin() - was.getOrigin()).length2() > kColliderMoveSquared ||
               std::abs(local.getRotation().dot(was.getRotation())) < 1.0f - 1e-7f)
             rec.owner->rebuild = true;
         }
