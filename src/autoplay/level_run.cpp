@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "autoplay/rig_witness.h"
 #include "core/game_manager.h"
@@ -400,6 +401,7 @@ void LevelRun::Load() {
   blocked_.clear();
   driver_->Brake(&blocked_);
   const bool loading = Shown(hud_->LoadingCargoPanel);
+  if (std::getenv("AUTOPLAY_TRACE")) std::fprintf(stderr, "load t=%.2f v=%.1f applied brk=%.2f thr=%.2f gear=%d hud=%d\n", Now(), truck_->SpeedKmh(), truck_->AppliedInput().brake, truck_->AppliedInput().throttle, truck_->Gear(), (int)hands_.Holding(hud_->Brake->Object()));
   if (loading) loading_seen_ = true;
   if (!loading_seen_) {
     if (Now() - stage_start_ > kPanelSeconds) Finish(AutoplayReport::Outcome::Broken, "the cargo did not start loading");
@@ -436,6 +438,13 @@ void LevelRun::DriveRoute() {
   pilot->SetSpeedCap(GateCap());
   blocked_.clear();
   driver_->Drive(pilot->Wanted(), pilot->WantsReverse(), &blocked_);
+  if (std::getenv("AUTOPLAY_TRACE")) {
+    float shift = 0;
+    for (auto& c : cargo_) if (c.piece && c.carrier) shift = std::max(shift, glm::distance(c.carrier->InverseTransformPoint(c.piece->WorldPosition()), c.seat));
+    const Vec3 p = truck_->Object().WorldPosition();
+    const Vec3 f = truck_->Object().Forward();
+    std::fprintf(stderr, "t=%.2f p=(%.1f %.1f %.1f) pitch=%.1f v=%.1f thr=%.2f brk=%.2f want=%.2f now=%.2f gear=%d prog=%.1f xt=%.2f shift=%.2f cap=%.1f\n", Now(), p.x, p.y, p.z, std::asin(f.y)*57.3f, truck_->SpeedKmh(), pilot->Wanted().throttle, pilot->Wanted().brake, pilot->Wanted().steer, truck_->SteerAngle()/truck_->MaxSteerAngle(), truck_->Gear(), pilot->RouteProgress(), pilot->CrossTrackError(), shift, GateCap());
+  }
   Headway(pilot->RouteProgress());
 }
 
