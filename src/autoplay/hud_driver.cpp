@@ -41,7 +41,12 @@ bool HudDriver::Drive(const platform::VehicleInput& wanted, bool reverse, std::s
   platform::VehicleController* truck = truck_.Get();
   if (!hud || !truck) return false;
   if (!Gear(reverse, why)) return false;
-  if (!Pedals(wanted.throttle >= kPedalOn, wanted.brake >= kPedalOn, why)) return false;
+  // A thumb on a pedal is on or off; a part pedal is pressed that share of the frames.
+  gas_share_ += std::clamp(wanted.throttle, 0.0f, 1.0f);
+  const bool gas = gas_share_ >= 1.0f;
+  if (gas) gas_share_ -= 1.0f;
+  if (wanted.brake >= kPedalOn) gas_share_ = 0.0f;
+  if (!Pedals(gas, wanted.brake >= kPedalOn, why)) return false;
   auto* vehicles = truck->GetEngine().GetSystem<platform::VehicleSystem>();
   const auto mode = vehicles ? vehicles->Mode() : platform::ControlMode::TouchButtons;
   switch (mode) {

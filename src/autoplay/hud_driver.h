@@ -40,4 +40,5 @@ class HudDriver {
   platform::Ref<PlayUI> hud_;
   platform::Ref<platform::VehicleController> truck_;
   float wheel_angle_ = 0.0f;  // degrees the finger has turned the on-screen wheel
+  float gas_share_ = 0.0f;    // the wanted throttle, summed over frames: the gas goes down each whole one
 };

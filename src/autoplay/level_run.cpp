@@ -21,6 +21,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_system.h"
 
 namespace {
 
@@ -443,6 +444,12 @@ void LevelRun::DriveRoute() {
     for (auto& c : cargo_) if (c.piece && c.carrier) shift = std::max(shift, glm::distance(c.carrier->InverseTransformPoint(c.piece->WorldPosition()), c.seat));
     const Vec3 p = truck_->Object().WorldPosition();
     const Vec3 f = truck_->Object().Forward();
+    if (auto* vs = engine_.GetSystem<platform::VehicleSystem>()) {
+      const auto& h = vs->Player().hud;
+      std::fprintf(stderr, "hud g%d b%d l%d r%d hold l%d r%d g%d b%d ", h.gas, h.brake, h.left, h.right, hands_.Holding(hud_->LeftButton->Object()), hands_.Holding(hud_->RightButton->Object()), hands_.Holding(hud_->Gas->Object()), hands_.Holding(hud_->Brake->Object()));
+      if (auto* rb = hud_->RightButton->Object().GetComponent<platform::UiButton>()) std::fprintf(stderr, "rpressed=%d ", rb->Pressed());
+    }
+    if (!blocked_.empty()) std::fprintf(stderr, "BLOCKED[%s] ", blocked_.c_str());
     std::fprintf(stderr, "t=%.2f p=(%.1f %.1f %.1f) pitch=%.1f v=%.1f thr=%.2f brk=%.2f want=%.2f now=%.2f gear=%d prog=%.1f xt=%.2f shift=%.2f cap=%.1f\n", Now(), p.x, p.y, p.z, std::asin(f.y)*57.3f, truck_->SpeedKmh(), pilot->Wanted().throttle, pilot->Wanted().brake, pilot->Wanted().steer, truck_->SteerAngle()/truck_->MaxSteerAngle(), truck_->Gear(), pilot->RouteProgress(), pilot->CrossTrackError(), shift, GateCap());
   }
   Headway(pilot->RouteProgress());

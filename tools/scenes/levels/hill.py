@@ -55,6 +55,7 @@ HILL = [
 
 LANE = 2.0          # the route's offset from the centre line, right of the way
 KEEP_CLEAR = 18.0   # metres either side of a hurdle where the route takes the other lane
+BRIDGE_CLEAR = 20.0  # metres before and after a bridge where the route keeps to the middle
 
 
 class Way:
@@ -67,6 +68,16 @@ class Way:
     def at(self, d, offset=0.0):
         x, y, z, yaw = t.road_at(self.s0 + self.dir * d, offset * self.dir)
         return x, y, z, (yaw if self.dir > 0 else yaw + 180.0) % 360.0
+
+    def on_bridge(self, d, margin=BRIDGE_CLEAR):
+        """Whether the way is within margin metres of a bridge deck at d: the decks are
+        narrower than the road, so a rig on the right lane would meet the rail's end."""
+        for e in (d - margin, d, d + margin):
+            x, _, z, _ = self.at(min(max(e, 0.0), self.length))
+            k, off = t.road_distance(x, z)
+            if k is not None and any(a <= k <= b for a, b in t.bridges()):
+                return True
+        return False
 
     def uphill_side(self, d):
         """+1 when the ground right of the way is higher than left of it, else -1."""
@@ -143,7 +154,7 @@ def build(index, spec):
     pts = []
     d = 0.0
     while d < way.length:
-        lane = LANE
+        lane = 0.0 if way.on_bridge(d) else LANE
         for a, b, sg in blocked:
             if a <= d <= b:
                 lane = -LANE * sg
@@ -152,7 +163,7 @@ def build(index, spec):
         d += 12.0
     pts.append((zx, t.ground(zx, zz), zz))
 
-    sx, sy, sz, syaw = way.at(0.0, LANE)
+    sx, sy, sz, syaw = way.at(0.0, 0.0 if way.on_bridge(0.0) else LANE)
     walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=-1, walker_ahead=4.0)
     fx, _, fz, _ = way.at(12.0, -LANE - 1.5)
     parts.append(sign("Pointer", (fx, t.ground(fx, fz), fz)))
