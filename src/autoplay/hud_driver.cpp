@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kPedalOn = 0.05f;      // a wanted pedal below this stays up
 constexpr float kSteerBand = 0.04f;    // of full lock: close enough to let the buttons go
 constexpr float kWheelStep = 35.0f;    // degrees the finger turns the wheel per frame at most
 constexpr float kGripRadius = 0.32f;   // of the wheel's size, from its centre
@@ -42,11 +41,15 @@ bool HudDriver::Drive(const platform::VehicleInput& wanted, bool reverse, std::s
   if (!hud || !truck) return false;
   if (!Gear(reverse, why)) return false;
   // A thumb on a pedal is on or off; a part pedal is pressed that share of the frames.
-  gas_share_ += std::clamp(wanted.throttle, 0.0f, 1.0f);
-  const bool gas = gas_share_ >= 1.0f;
-  if (gas) gas_share_ -= 1.0f;
-  if (wanted.brake >= kPedalOn) gas_share_ = 0.0f;
-  if (!Pedals(gas, wanted.brake >= kPedalOn, why)) return false;
+  auto share = [](float& sum, float wanted) {
+    sum += std::clamp(wanted, 0.0f, 1.0f);
+    if (sum < 1.0f) return false;
+    sum -= 1.0f;
+    return true;
+  };
+  const bool gas = share(gas_share_, wanted.throttle);
+  const bool brake = share(brake_share_, wanted.brake);
+  if (!Pedals(gas && !brake, brake, why)) return false;
   auto* vehicles = truck->GetEngine().GetSystem<platform::VehicleSystem>();
   const auto mode = vehicles ? vehicles->Mode() : platform::ControlMode::TouchButtons;
   switch (mode) {

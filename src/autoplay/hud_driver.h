@@ -1,7 +1,8 @@
 #pragma once
 // HudDriver: drives the player truck through the driving HUD, as a thumb on each pedal and the
 // steer buttons would. It is given what a driver wants (pedals 0..1, steer -1..1, direction)
-// and turns that into presses: a pedal is held while it is wanted; the steer buttons are held
+// and turns that into presses: a pedal is pressed in the share of frames it is wanted; the
+// steer buttons are held
 // while the wheels are short of the wanted angle and let go once there, so the wheels dither
 // round it as a player's do; the gear lever is touched at R or D once the truck stands. The
 // steering-wheel control mode turns the on-screen wheel instead of pressing buttons.
@@ -40,5 +41,7 @@ class HudDriver {
   platform::Ref<PlayUI> hud_;
   platform::Ref<platform::VehicleController> truck_;
   float wheel_angle_ = 0.0f;  // degrees the finger has turned the on-screen wheel
-  float gas_share_ = 0.0f;    // the wanted throttle, summed over frames: the gas goes down each whole one
+  // The wanted pedals, summed over frames: a pedal goes down for each whole one.
+  float gas_share_ = 0.0f;
+  float brake_share_ = 0.0f;
 };
