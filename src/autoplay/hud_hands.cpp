@@ -110,11 +110,18 @@ bool HudHands::SetSlider(SceneObject& slider, float value, std::string* why) {
   }
   const float span = widget->maxValue - widget->minValue;
   const float t = span != 0.0f ? std::clamp((value - widget->minValue) / span, 0.0f, 1.0f) : 0.0f;
-  // A hair inside the ends, so the point falls within the box.
-  const float x = node->box.min.x + node->box.Size().x * std::clamp(t, 0.02f, 0.98f);
-  const Vec2 at = frame.ToScreen(*node, node->to_canvas.Apply(Vec2(x, node->box.Center().y)));
+  auto point = [&](float along) {
+    const float x = node->box.min.x + node->box.Size().x * along;
+    return frame.ToScreen(*node, node->to_canvas.Apply(Vec2(x, node->box.Center().y)));
+  };
+  // Down a little inside, then drawn to the value; an end is overshot, as a thumb pushes a
+  // lever against its stop.
+  const Vec2 at = point(std::clamp(t, 0.1f, 0.9f));
   if (!Touchable(slider, at, why)) return false;
-  NewFinger(slider, at).tap = true;
+  Finger& finger = NewFinger(slider, at);
+  finger.tap = true;
+  finger.at = point(t <= 0.0f ? -0.1f : t >= 1.0f ? 1.1f : t);
+  platform::InputOf(engine_).GetInput().PushPointerMove(finger.id, finger.at);
   return true;
 }
 

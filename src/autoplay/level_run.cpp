@@ -14,6 +14,7 @@
 #include "gameplay/level_mode.h"
 #include "gameplay/play_ui.h"
 #include "gameplay/trailer_attach.h"
+#include "sound/gear_lever.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -38,8 +39,11 @@ constexpr float kTrackStep = 2.0f;         // m between samples of the path driv
 constexpr float kGateMargin = 3.0f;        // m of clearance to a closed gate's boom
 constexpr float kGateBrake = 0.8f;         // m/s^2 the approach to a closed gate plans with
 constexpr float kGateReach = 60.0f;        // m ahead that a closed gate is looked for
-constexpr float kCargoShift = 1.5f;        // m a load may slide on its bed before it counts as lost
+constexpr float kCargoDrop = 0.4f;         // m a piece may sink on its carrier before it is off the bed
+constexpr float kCargoWide = 2.0f;         // m a piece may slide beyond where the load stood
 constexpr float kFrontOverhang = 2.0f;     // m of truck ahead of the steered axle
+constexpr float kParkBrake = 0.3f;         // of the pedal, coming to a stop in the zone
+constexpr float kStoppedKmh = 1.0f;
 
 bool Shown(const platform::Ref<SceneObject>& object) { return object && object->ActiveInHierarchy(); }
 
@@ -255,10 +259,20 @@ bool LevelRun::Ended() {
 }
 
 void LevelRun::CheckCargo() {
+  // A load may slide about on its bed; it is lost once it is off it: below the bed, or wide of
+  // where the whole load stood.
+  platform::Vec3 low(1e9f), high(-1e9f);
+  for (const CargoPiece& c : cargo_) {
+    low = glm::min(low, c.seat);
+    high = glm::max(high, c.seat);
+  }
   for (const CargoPiece& c : cargo_) {
     if (!c.piece || !c.carrier) continue;
-    const Vec3 seat = c.carrier->InverseTransformPoint(c.piece->WorldPosition());
-    if (glm::distance(seat, c.seat) > kCargoShift) {
+    const Vec3 now = c.carrier->InverseTransformPoint(c.piece->WorldPosition());
+    const bool below = now.y < c.seat.y - kCargoDrop;
+    const bool wide = now.x < low.x - kCargoWide || now.x > high.x + kCargoWide || now.z < low.z - kCargoWide ||
+                      now.z > high.z + kCargoWide;
+    if (below || wide) {
       Finish(AutoplayReport::Outcome::Failed, "cargo lost: " + c.piece->Path() + " came off its bed");
       return;
     }
@@ -426,6 +440,7 @@ void LevelRun::Load() {
           cargo_.push_back(CargoPiece{p, carrier, carrier->InverseTransformPoint(p->WorldPosition())});
     }
   }
+  if (std::getenv("AUTOPLAY_NOINTERP")) for (auto* rb : engine_.FindObjectsOfType<platform::RigidBody>()) rb->SetInterpolate(false);
   pilot_->DriveRoute(route_);
   Enter(Stage::Driving);
 }
@@ -438,6 +453,7 @@ void LevelRun::DriveRoute() {
   }
   pilot->SetSpeedCap(GateCap());
   blocked_.clear();
+  if (std::getenv("AUTOPLAY_DIRECT")) { pilot->SetHandsOff(false); } else
   driver_->Drive(pilot->Wanted(), pilot->WantsReverse(), &blocked_);
   if (std::getenv("AUTOPLAY_TRACE")) {
     float shift = 0;
@@ -450,6 +466,8 @@ void LevelRun::DriveRoute() {
       if (auto* rb = hud_->RightButton->Object().GetComponent<platform::UiButton>()) std::fprintf(stderr, "rpressed=%d ", rb->Pressed());
     }
     if (!blocked_.empty()) std::fprintf(stderr, "BLOCKED[%s] ", blocked_.c_str());
+    for (auto& c : cargo_) if (c.piece && c.carrier) { const Vec3 d = c.carrier->InverseTransformPoint(c.piece->WorldPosition()) - c.seat; if (glm::length(d) > 0.3f) std::fprintf(stderr, "[%s %.2f %.2f %.2f] ", c.piece->Name().c_str(), d.x, d.y, d.z); }
+    if (auto* gl = hud_->Gear->GetComponent<GearLever>()) std::fprintf(stderr, "lever=%d val=%.2f wantsrev=%d ", gl->Position(), hud_->Gear->GetComponentInChildren<platform::UiSlider>()->Value(), pilot->WantsReverse());
     std::fprintf(stderr, "t=%.2f p=(%.1f %.1f %.1f) pitch=%.1f v=%.1f thr=%.2f brk=%.2f want=%.2f now=%.2f gear=%d prog=%.1f xt=%.2f shift=%.2f cap=%.1f\n", Now(), p.x, p.y, p.z, std::asin(f.y)*57.3f, truck_->SpeedKmh(), pilot->Wanted().throttle, pilot->Wanted().brake, pilot->Wanted().steer, truck_->SteerAngle()/truck_->MaxSteerAngle(), truck_->Gear(), pilot->RouteProgress(), pilot->CrossTrackError(), shift, GateCap());
   }
   Headway(pilot->RouteProgress());
@@ -457,7 +475,11 @@ void LevelRun::DriveRoute() {
 
 void LevelRun::Park() {
   blocked_.clear();
-  driver_->Brake(&blocked_);
+  // Eased to a stop, so the load stays where it is; then held.
+  if (std::abs(truck_->SpeedKmh()) > kStoppedKmh)
+    driver_->Drive(platform::VehicleInput{0.0f, kParkBrake, 0.0f, false}, pilot_->WantsReverse(), &blocked_);
+  else
+    driver_->Brake(&blocked_);
   if (Now() - stage_start_ > kParkSeconds)
     Finish(AutoplayReport::Outcome::Stuck, "stood at the end of the route without the level completing");
 }

@@ -45,13 +45,8 @@ void GamePlay::Start() {
 void GamePlay::Update() {
   auto* vehicle = GetComponent<platform::VehicleController>();
   if (!vehicle || this != Instance()) return;
-  auto shown = [](const ObjectRef& o) { return o && o->ActiveInHierarchy(); };
-  bool covered = false;
-  if (const LevelManager* level = LevelManager::Instance())
-    covered = shown(level->CargoSelectionPanel1) || shown(level->CargoSelectionPanel2) ||
-              shown(level->CargoSelectionPanel3);
-  if (const PlayUI* hud = PlayUI::Instance()) covered = covered || shown(hud->LoadingCargoPanel);
-  vehicle->SetParkingBrake(covered);
+  const PlayUI* hud = PlayUI::Instance();
+  vehicle->SetParkingBrake(hud && hud->LoadingCargoPanel && hud->LoadingCargoPanel->ActiveInHierarchy());
 }
 
 void GamePlay::SetEngineSoundVolume() {

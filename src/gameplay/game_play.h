@@ -37,8 +37,8 @@ class GamePlay : public platform::Component {
 
   void Awake() override;
   void Start() override;
-  // While the cargo is chosen and loaded, its panels cover the pedals: the truck stands on its
-  // parking brake meanwhile, so it cannot roll away on a slope.
+  // While the cargo is loaded (its panel covers the pedals, the ad may play) the truck stands on
+  // its parking brake, so it cannot roll away on a slope.
   void Update() override;
 
   void SetEngineSoundVolume();

@@ -97,6 +97,9 @@ std::uint64_t ChainHash(const SceneObject& object) {
 WorldImpl::WorldImpl(Engine& e) : engine(e) {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
   world.setGravity(btVector3(0, -9.81f, 0));
+  // Two friction directions per contact, kept from step to step: with one, a load on a moving
+  // deck creeps along it step by step, though its friction should hold it.
+  world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
 }
 
 WorldImpl::~WorldImpl() {

@@ -54,7 +54,8 @@ HILL = [
 ]
 
 LANE = 2.0          # the route's offset from the centre line, right of the way
-KEEP_CLEAR = 18.0   # metres either side of a hurdle where the route takes the other lane
+KEEP_CLEAR = 30.0   # metres either side of a hurdle where the route takes the other lane, trailer and all
+PASS_LANE = 2.4     # the other lane's offset past a hurdle: room for a trailer cutting the bend
 BRIDGE_CLEAR = 20.0  # metres before and after a bridge where the route keeps to the middle
 
 
@@ -97,17 +98,17 @@ def build(index, spec):
 
     for n, (d, side) in enumerate(spec.get("rocks", [])):
         sg = side_sign(side)
-        x, y, z, _ = way.at(d, sg * 2.3)
+        x, y, z, _ = way.at(d, sg * 2.7)
         parts.append(rock(f"Boulder{n + 1}", (x, t.ground(x, z), z), 1.5, material=ROCK_MAT, yaw=d))
         blocked.append((d - KEEP_CLEAR, d + KEEP_CLEAR, sg))
     for n, (d, side) in enumerate(spec.get("logs", [])):
         sg = side_sign(side)
-        x, y, z, yaw = way.at(d, sg * 2.6)
+        x, y, z, yaw = way.at(d, sg * 3.0)
         parts.append(log(f"FallenTree{n + 1}", (x, t.ground(x, z), z), yaw + 80, length=4.6))
         blocked.append((d - KEEP_CLEAR, d + KEEP_CLEAR, sg))
     for n, (d, side) in enumerate(spec.get("works", [])):
         sg = side_sign(side)
-        x, y, z, yaw = way.at(d, sg * 2.2)
+        x, y, z, yaw = way.at(d, sg * 2.6)
         parts.append(barrier(f"Works{n + 1}", (x, t.ground(x, z), z), yaw, length=3.2))
         for c in range(4):
             cx, _, cz, _ = way.at(d - 6 - 4 * c, sg * (3.6 - 0.55 * c))
@@ -157,7 +158,7 @@ def build(index, spec):
         lane = 0.0 if way.on_bridge(d) else LANE
         for a, b, sg in blocked:
             if a <= d <= b:
-                lane = -LANE * sg
+                lane = -PASS_LANE * sg
         x, y, z, _ = way.at(d, lane)
         pts.append((x, t.surface(x, z), z))
         d += 12.0
