@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "autoplay/rig_witness.h"
 #include "core/game_manager.h"
@@ -14,7 +13,6 @@
 #include "gameplay/level_mode.h"
 #include "gameplay/play_ui.h"
 #include "gameplay/trailer_attach.h"
-#include "sound/gear_lever.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -22,7 +20,6 @@
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "platform/vehicle/vehicle_system.h"
 
 namespace {
 
@@ -416,7 +413,6 @@ void LevelRun::Load() {
   blocked_.clear();
   driver_->Brake(&blocked_);
   const bool loading = Shown(hud_->LoadingCargoPanel);
-  if (std::getenv("AUTOPLAY_TRACE")) std::fprintf(stderr, "load t=%.2f v=%.1f applied brk=%.2f thr=%.2f gear=%d hud=%d\n", Now(), truck_->SpeedKmh(), truck_->AppliedInput().brake, truck_->AppliedInput().throttle, truck_->Gear(), (int)hands_.Holding(hud_->Brake->Object()));
   if (loading) loading_seen_ = true;
   if (!loading_seen_) {
     if (Now() - stage_start_ > kPanelSeconds) Finish(AutoplayReport::Outcome::Broken, "the cargo did not start loading");
@@ -440,7 +436,6 @@ void LevelRun::Load() {
           cargo_.push_back(CargoPiece{p, carrier, carrier->InverseTransformPoint(p->WorldPosition())});
     }
   }
-  if (std::getenv("AUTOPLAY_NOINTERP")) for (auto* rb : engine_.FindObjectsOfType<platform::RigidBody>()) rb->SetInterpolate(false);
   pilot_->DriveRoute(route_);
   Enter(Stage::Driving);
 }
@@ -453,23 +448,7 @@ void LevelRun::DriveRoute() {
   }
   pilot->SetSpeedCap(GateCap());
   blocked_.clear();
-  if (std::getenv("AUTOPLAY_DIRECT")) { pilot->SetHandsOff(false); } else
   driver_->Drive(pilot->Wanted(), pilot->WantsReverse(), &blocked_);
-  if (std::getenv("AUTOPLAY_TRACE")) {
-    float shift = 0;
-    for (auto& c : cargo_) if (c.piece && c.carrier) shift = std::max(shift, glm::distance(c.carrier->InverseTransformPoint(c.piece->WorldPosition()), c.seat));
-    const Vec3 p = truck_->Object().WorldPosition();
-    const Vec3 f = truck_->Object().Forward();
-    if (auto* vs = engine_.GetSystem<platform::VehicleSystem>()) {
-      const auto& h = vs->Player().hud;
-      std::fprintf(stderr, "hud g%d b%d l%d r%d hold l%d r%d g%d b%d ", h.gas, h.brake, h.left, h.right, hands_.Holding(hud_->LeftButton->Object()), hands_.Holding(hud_->RightButton->Object()), hands_.Holding(hud_->Gas->Object()), hands_.Holding(hud_->Brake->Object()));
-      if (auto* rb = hud_->RightButton->Object().GetComponent<platform::UiButton>()) std::fprintf(stderr, "rpressed=%d ", rb->Pressed());
-    }
-    if (!blocked_.empty()) std::fprintf(stderr, "BLOCKED[%s] ", blocked_.c_str());
-    for (auto& c : cargo_) if (c.piece && c.carrier) { const Vec3 d = c.carrier->InverseTransformPoint(c.piece->WorldPosition()) - c.seat; if (glm::length(d) > 0.3f) std::fprintf(stderr, "[%s %.2f %.2f %.2f] ", c.piece->Name().c_str(), d.x, d.y, d.z); }
-    if (auto* gl = hud_->Gear->GetComponent<GearLever>()) std::fprintf(stderr, "lever=%d val=%.2f wantsrev=%d ", gl->Position(), hud_->Gear->GetComponentInChildren<platform::UiSlider>()->Value(), pilot->WantsReverse());
-    std::fprintf(stderr, "t=%.2f p=(%.1f %.1f %.1f) pitch=%.1f v=%.1f thr=%.2f brk=%.2f want=%.2f now=%.2f gear=%d prog=%.1f xt=%.2f shift=%.2f cap=%.1f\n", Now(), p.x, p.y, p.z, std::asin(f.y)*57.3f, truck_->SpeedKmh(), pilot->Wanted().throttle, pilot->Wanted().brake, pilot->Wanted().steer, truck_->SteerAngle()/truck_->MaxSteerAngle(), truck_->Gear(), pilot->RouteProgress(), pilot->CrossTrackError(), shift, GateCap());
-  }
   Headway(pilot->RouteProgress());
 }
 
