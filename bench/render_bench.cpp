@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
+#include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/render/base/gl.h"
 #include "platform/render/install.h"
@@ -33,6 +35,7 @@ struct Windowed {
     window.vsync = false;
     window.max_fps = 0;
     renderer = &platform::InstallWindowRenderer(engine, window);
+    platform::RegisterAnimationComponents(engine.Registry());
   }
   void Frame() {
     engine.Tick(kFrame);
@@ -45,6 +48,22 @@ double TimeFrames(Windowed& w, int n) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < n; ++i) w.Frame();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n;
+}
+
+// Process CPU milliseconds (every rasteriser thread) and wall milliseconds of n frames.
+struct FrameCost {
+  double cpu_ms = 0, wall_ms = 0;
+};
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+FrameCost CostOfFrames(Windowed& w, int n) {
+  const double cpu = ProcessCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) w.Frame();
+  return {(ProcessCpuMs() - cpu) / n, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n};
 }
 
 void EmptyFrame(benchmark::State& state) {
@@ -71,6 +90,47 @@ void LookBookFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(stats.triangles);
 }
 BENCHMARK(LookBookFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
+
+// The night look book at quality 1: a truck with headlights in the rain, six street lamps, a
+// splash and falling stones over a layered terrain. The argument shows every light (1), the
+// particle effects (2), both (3) or the headlights alone (4), the night look of a hill level.
+// The baseline is the same scene with every light and effect
+// hidden, in the same window, in blocks between the measured ones so that a busy machine's
+// drift falls on both alike; the ratios are of process CPU time and of wall time.
+void NightLookBookFrame(benchmark::State& state) {
+  Windowed w;
+  w.engine.Screen().quality_level = 1;
+  w.engine.LoadSceneNow("NightLookBook");
+  const int shown = static_cast<int>(state.range(0));
+  auto show = [&](int mask) {
+    const bool lights = mask & 1, particles = mask & 2;
+    w.engine.FindByPath("/Truck/Headlights")->SetActive(lights || (mask & 4));
+    for (platform::SceneObject* lamp : w.engine.FindByPath("/Lamps")->Children()) lamp->FindChild("Light")->SetActive(lights);
+    for (const char* path : {"/Truck/Rain", "/Truck/RearWheel", "/LandSlidingThings"}) w.engine.FindByPath(path)->SetActive(particles);
+    for (int i = 0; i < 30; ++i) w.Frame();  // uploads, rain and stones under way
+  };
+  FrameCost bare, fx;
+  int blocks = 0;
+  constexpr int kBlock = 20;
+  for (auto _ : state) {
+    show(0);
+    const FrameCost b = CostOfFrames(w, kBlock);
+    show(shown);
+    const FrameCost f = CostOfFrames(w, kBlock);
+    bare.cpu_ms += b.cpu_ms, bare.wall_ms += b.wall_ms, fx.cpu_ms += f.cpu_ms, fx.wall_ms += f.wall_ms;
+    ++blocks;
+    state.SetIterationTime(f.wall_ms * 1e-3);
+  }
+  state.counters["frame_ms"] = fx.wall_ms / blocks;
+  state.counters["bare_frame_ms"] = bare.wall_ms / blocks;
+  state.counters["x_bare_cpu"] = fx.cpu_ms / bare.cpu_ms;
+  state.counters["x_bare_wall"] = fx.wall_ms / bare.wall_ms;
+  const auto& stats = w.renderer->LastStats();
+  state.counters["draw_calls"] = stats.draw_calls;
+  state.counters["lights"] = stats.local_lights;
+  state.counters["particles"] = static_cast<double>(stats.particles);
+}
+BENCHMARK(NightLookBookFrame)->Arg(3)->Arg(1)->Arg(2)->Arg(4)->ArgName("shown")->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 
 }  // namespace
 

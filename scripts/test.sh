@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 
+# A merge left half-done must not pass as tested.
+if git rev-parse --git-dir >/dev/null 2>&1 && git grep -nE '^(<<<<<<< |>>>>>>> )' -- . ':!*.png'; then
+  echo "test: unresolved merge markers above" >&2
+  exit 1
+fi
+
 jobs=$(nproc)
 build=build-test
 # -O1 with line tables: sanitizer reports keep file and line, and the build takes half as long.

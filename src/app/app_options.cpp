@@ -1,5 +1,9 @@
 #include "app_options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -12,7 +16,7 @@ const char* AppUsage() {
   --script FILE        replay a script (docs/scripts.md); exit 0 if every expectation held
   --data-dir DIR       keep the saved game in DIR (default: $XDG_DATA_HOME/cargohaul)
   --content-dir DIR    read scenes and settings from DIR
-  --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround)
+  --scene NAME         start in this scene instead of Loading (LookBook, MotionLookBook, ProvingGround, WalkYard, DriveHud)
   --level MODE:N       start in level N (1-15) of Hill, Offroad, City or Parking
   --truck N            with --level: drive truck N (1-5; 3 to 5 pull a trailer)
   --trailer N          with --level: the trailer (1-3)
@@ -37,7 +41,7 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
     };
     auto need = [&](const char* flag, std::string& into) -> std::optional<std::string> {
       auto v = value(flag);
-      if (!v) return std::string(flag) + " needs a value";
+      if (!v || v->empty()) return std::string(flag) + " needs a value";
       into = *v;
       return std::nullopt;
     };
@@ -98,6 +102,30 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
     } else {
       return "unknown option " + arg;
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckAppPaths(const AppOptions& options) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (options.script) {
+    const fs::path script = *options.script;
+    if (!fs::exists(script, ec)) return "--script " + script.string() + ": no such file";
+    if (!fs::is_regular_file(script, ec)) return "--script " + script.string() + ": not a file";
+    const int fd = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "--script " + script.string() + ": " + std::strerror(errno);
+    ::close(fd);
+  }
+  if (!options.data_dir.empty() && fs::exists(options.data_dir, ec) && !fs::is_directory(options.data_dir, ec))
+    return "--data-dir " + options.data_dir.string() + ": not a folder";
+  if (!options.content_dir.empty() && !fs::is_directory(options.content_dir, ec))
+    return "--content-dir " + options.content_dir.string() + ": not a folder";
+  if (options.log_file) {
+    // Opened (and so created) as the log will be: appending.
+    const int fd = ::open(options.log_file->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return "--log " + *options.log_file + ": " + std::strerror(errno);
+    ::close(fd);
   }
   return std::nullopt;
 }

@@ -30,3 +30,6 @@ struct AppOptions {
 // Parses argv; returns an error text on a bad command line.
 std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& out);
 const char* AppUsage();
+// Checks the paths the command line names (a script that is a file, a log that can be
+// written, a data folder that is a folder); returns what is wrong with the first bad one.
+std::optional<std::string> CheckAppPaths(const AppOptions& options);

@@ -6,12 +6,8 @@
 #include <thread>
 
 #include "app_options.h"
+#include "game_run.h"
 #include "game/game_setup.h"
-#include "game/level_session.h"
-#include "platform/ads/fill_policy.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/scene_loader.h"
-#include "platform/render/screenshot.h"
 #include "platform/script/script_runner.h"
 
 namespace {
@@ -20,27 +16,9 @@ namespace {
 volatile std::sig_atomic_t g_stop_signal = 0;
 void OnStopSignal(int) { g_stop_signal = 1; }
 
-constexpr platform::Micros kSimulatedFrame = 16667;  // 1/60 s
-constexpr platform::Micros kLongestFrame = 100000;   // a longer hitch counts as this much
-
-std::filesystem::path FindContentDir(const AppOptions& options) {
-  if (!options.content_dir.empty()) return options.content_dir;
-  if (const char* env = std::getenv("CARGOHAUL_CONTENT_DIR"); env && *env) return env;
-  if (std::filesystem::exists("content/scenes")) return std::filesystem::absolute("content");
-  return CARGOHAUL_SOURCE_CONTENT_DIR;
-}
-
-GameSetupOptions SetupFor(const AppOptions& options) {
-  GameSetupOptions setup;
-  setup.window = !options.headless;
-  setup.window_options.fullscreen = options.fullscreen;
-  setup.window_options.stop_requested = [] { return g_stop_signal != 0; };
-  setup.open_urls = !options.headless && !options.script;
-  setup.setting_overrides = options.settings;
-  // The loopback output mixes on the simulated clock, so headless runs stay deterministic.
-  if (options.headless) setup.audio.output = platform::AudioOutput::Loopback;
-  if (options.ad_fill) setup.ads.fill = platform::ParseFillPolicy(*options.ad_fill);
-  return setup;
+int Report(const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) std::cerr << "cargohaul: " << problem << "\n";
+  return problems.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -59,83 +37,43 @@ int main(int argc, char** argv) {
     std::cout << "cargohaul " << CARGOHAUL_VERSION << "\n";
     return 0;
   }
+  // Before anything is built, so that a bad path neither starts the game nor writes its folder.
+  if (auto error = CheckAppPaths(options)) {
+    std::cerr << "cargohaul: " << *error << "\n";
+    return 2;
+  }
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  platform::EngineOptions engine_options;
-  engine_options.content_dir = FindContentDir(options);
-  engine_options.data_dir = options.data_dir.empty() ? platform::DefaultDataDir() : options.data_dir;
-  engine_options.echo_log = options.verbose;
-  platform::Engine engine(engine_options);
-  if (options.log_file) engine.Log().SetFile(*options.log_file);
+  GameRun run(options, [] { return g_stop_signal != 0; });
+  if (auto failure = run.Start()) {
+    std::cerr << "cargohaul: " << failure->message << "\n";
+    return failure->status;
+  }
 
-  try {
-    RegisterAllComponents(engine);
-    InstallGame(engine, SetupFor(options));
-    if (options.level) {
-      auto choice = ParseLevelChoice(*options.level);
-      if (!choice) {
-        std::cerr << "cargohaul: --level needs MODE:N, a mode of Hill, Offroad, City or Parking and N from 1 to 15\n";
-        return 2;
-      }
-      choice->truck = options.truck;
-      choice->trailer = options.trailer;
-      choice->on_foot = options.on_foot;
-      OpenLevel(engine, *choice);
-    } else {
-      engine.LoadSceneNow(options.scene);
+  if (!options.script) {
+    while (!run.GetEngine().QuitRequested() && (!options.frames || run.FrameCount() < *options.frames)) {
+      run.Frame();
+      // A headless real-time run has no window pacing its frames.
+      if (options.headless && !run.Simulated())
+        std::this_thread::sleep_for(std::chrono::microseconds(GameRun::kSimulatedFrame));
     }
-  } catch (const std::exception& e) {
-    std::cerr << "cargohaul: " << e.what() << "\n";
+    return Report(run.Finish());
+  }
+
+  platform::ScriptRunner runner(run.GetEngine(), [&run] { run.Frame(); });
+  AddGameScriptCommands(runner);
+  runner.SetFinish([&run] { return run.Finish(); });
+  runner.SetRestart([&run] {
+    platform::ScriptRunner::Restarted restarted{nullptr, run.Finish(GameRun::Exit::BeforeRestart)};
+    if (auto failure = run.Start()) restarted.problems.push_back(failure->message);
+    else restarted.engine = &run.GetEngine();
+    return restarted;
+  });
+  if (auto error = runner.ParseFile(*options.script)) {
+    std::cerr << *error << "\n";
     return 1;
   }
-
-  // Scripts and headless runs use the simulated clock, so every replay is the same.
-  const bool simulated = options.headless || options.script.has_value();
-  platform::SteadyClock wall;
-  platform::Micros last = wall.Now();
-  long long frame = 0;
-  auto run_frame = [&] {
-    platform::Micros delta = kSimulatedFrame;
-    if (!simulated) {
-      const platform::Micros now = wall.Now();
-      delta = std::min(now - last, kLongestFrame);
-      last = now;
-    }
-    engine.Tick(delta);
-    ++frame;
-    if (g_stop_signal) engine.RequestQuit();
-    if (engine.LastSceneError()) {
-      std::cerr << "cargohaul: " << *engine.LastSceneError() << "\n";
-      engine.RequestQuit();
-    }
-  };
-
-  int status = 0;
-  if (options.script) {
-    platform::ScriptRunner runner(engine, run_frame);
-    AddGameScriptCommands(runner);
-    if (auto error = runner.ParseFile(*options.script)) {
-      std::cerr << *error << "\n";
-      return 1;
-    }
-    status = runner.Run();
-  } else {
-    while (!engine.QuitRequested() && (!options.frames || frame < *options.frames)) {
-      run_frame();
-      // A headless real-time run has no window pacing its frames.
-      if (options.headless && !simulated) std::this_thread::sleep_for(std::chrono::microseconds(kSimulatedFrame));
-    }
-  }
-  if (engine.LastSceneError()) status = 1;
-  if (options.screenshot) {
-    std::string error;
-    if (!platform::SaveScreenshot(engine, *options.screenshot, &error)) {
-      std::cerr << "cargohaul: screenshot: " << error << "\n";
-      status = 1;
-    }
-  }
-  if (!engine.Prefs().Save()) status = status ? status : 1;
-  return status;
+  return runner.Run();
 }

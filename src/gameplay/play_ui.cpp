@@ -14,6 +14,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/vehicle_system.h"
 #include "sound/sound_manager.h"
 
 platform::Ref<PlayUI> PlayUI::_instance;
@@ -86,6 +87,11 @@ void PlayUI::ApplySettings() {
   }
   const int type = game->GetControlType();
   const int side = game->GetControlSide();
+  // The menu has set the vehicle's control mode from the same setting; a level started on its
+  // own (a look-book, a script) gets it here, so the controls shown match the layout.
+  constexpr platform::ControlMode kModes[] = {platform::ControlMode::TouchButtons,
+                                              platform::ControlMode::SteeringWheel, platform::ControlMode::Tilt};
+  if (type >= 0 && type < 3) platform::InstallVehicles(GetEngine()).SetMode(kModes[type]);
   auto copy = [](const RectRef& from, const RectRef& to) { CopyPlacement(from.Get(), to.Get()); };
   if (side == 1) {
     switch (type) {

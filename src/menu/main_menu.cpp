@@ -3,6 +3,8 @@
 // interstitial routine that runs on arrival from a level's next-level button.
 #include "menu/main_menu.h"
 
+#include <cctype>
+#include <cmath>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -37,6 +39,22 @@ void SetText(const platform::Ref<platform::UiText>& label, const std::string& te
   if (auto* t = label.Get()) t->text = text;
 }
 
+// A catalogue name as the name plate shows it: "Truck2" -> "TRUCK 2".
+std::string PlateName(const std::string& name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i > 0 && std::isdigit(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(name[i - 1])))
+      out += ' ';
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::string Place(int index, std::size_t count) {
+  return std::to_string(index + 1) + " / " + std::to_string(count);
+}
+
 }  // namespace
 
 MainMenu* MainMenu::Instance() { return instance.Get(); }
@@ -47,6 +65,10 @@ void MainMenu::Click() {
 
 void MainMenu::ShowStoredBalance() {
   SetText(TotalCash, std::to_string(pref_keys::Read(Prefs(), pref_keys::kCurrency)));
+}
+
+void MainMenu::ShowCameraFar(float metres) {
+  if (std::isfinite(metres)) SetText(CameraFarValueText, std::to_string(std::lround(metres)) + " m");
 }
 
 // ---- start-up -----------------------------------------------------------------------------
@@ -100,8 +122,10 @@ void MainMenu::SetDefaultSettings() {
   const int quality = game->GetGraphics();
   if (menu_platform::ApplyQualityLevel(GetEngine(), quality)) ChooseOne({&LowGlow, &MediumGlow, &HighGlow}, quality);
 
-  if (auto* slider = CameraFarSlider.Get())
+  if (auto* slider = CameraFarSlider.Get()) {
     slider->SetValueWithoutNotify(static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar)));
+    ShowCameraFar(slider->Value());
+  }
 
   SetActive(TrafficTick, game->GetTrafficStatus() == 1);
   SetActive(MapTick, game->GetMiniMapStatus() == 1);
@@ -129,6 +153,8 @@ void MainMenu::ShowTruckOnStand() {
   if (auto* model = Item(Trucks, SelectedTruckIndex)) model->SetActive(true);
   else Log("MainMenu: no stand model for truck index " + std::to_string(SelectedTruckIndex));
   const VehicleItem& truck = *game->SelectedTruck;
+  SetText(TruckNameText, PlateName(truck.Name));
+  SetText(TruckPlaceText, Place(SelectedTruckIndex, game->TrucksDataList.size()));
   SetFill(PowerFillBar, truck.Power);
   SetFill(SuspensionFillBar, truck.Suspension);
   SetFill(BrakesFillBar, truck.Brakes);
@@ -150,6 +176,8 @@ void MainMenu::ShowTrailerOnStand() {
   if (auto* model = Item(Trailers, SelectedTrailerIndex)) model->SetActive(true);
   else Log("MainMenu: no stand model for trailer index " + std::to_string(SelectedTrailerIndex));
   const VehicleItem& trailer = *game->SelectedTrailer;
+  SetText(TrailerNameText, PlateName(trailer.Name));
+  SetText(TrailerPlaceText, Place(SelectedTrailerIndex, game->TrailersDataList.size()));
   if (!trailer.IsLocked) {
     SetActive(PlayButtonOnTrailerSelection, true);
     SetActive(BuyButtonOnTrailerSelection, false);

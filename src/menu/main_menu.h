@@ -60,6 +60,11 @@ class MainMenu : public platform::Component, public RewardedVideoMenuHook {
   ObjectRef BuyButtonOnTrailerSelection;
   platform::Ref<platform::UiText> TrailerPriceText;
   platform::Ref<platform::UiText> TotalCash;
+  // The showroom's name plates: the vehicle on the stand and its place ("2 / 5").
+  platform::Ref<platform::UiText> TruckNameText;
+  platform::Ref<platform::UiText> TruckPlaceText;
+  platform::Ref<platform::UiText> TrailerNameText;
+  platform::Ref<platform::UiText> TrailerPlaceText;
   ObjectRef GdprPanel;
   ObjectRef AnimatedCamera;
   ObjectRef RotatingCamera;
@@ -86,6 +91,7 @@ class MainMenu : public platform::Component, public RewardedVideoMenuHook {
   ObjectRef MediumGlow;
   ObjectRef HighGlow;
   platform::Ref<platform::UiSlider> CameraFarSlider;
+  platform::Ref<platform::UiText> CameraFarValueText;  // the slider's distance, "300 m"
   ObjectRef TrafficTick;
   ObjectRef MapTick;
   ObjectRef FpTick;
@@ -183,6 +189,8 @@ class MainMenu : public platform::Component, public RewardedVideoMenuHook {
   void Click();
   // The stored coin balance as the label shows it.
   void ShowStoredBalance();
+  // The view distance beside its slider.
+  void ShowCameraFar(float metres);
   // An arrow: the next model on the stand, locked or not.
   void BrowseTruck(int step);
   void BrowseTrailer(int step);

@@ -94,4 +94,5 @@ void MainMenu::OnCameraFarValueChange() {
   const double bounded = std::clamp(value, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
                                     static_cast<double>(std::numeric_limits<std::int32_t>::max()));
   pref_keys::Write(Prefs(), pref_keys::kCameraFar, static_cast<std::int32_t>(bounded));
+  ShowCameraFar(static_cast<float>(bounded));
 }

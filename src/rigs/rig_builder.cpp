@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "rigs/rig_json.h"
 #include "rigs/rig_looks.h"
 
 namespace rigs {
@@ -21,14 +22,9 @@ constexpr float kRestLength = 0.35f;  // m of suspension below each wheel's moun
 constexpr float kTravel = 0.25f;
 constexpr float kStiffness = 14.0f;   // per unit of the body's mass, as the ray-cast vehicle counts it
 
-json V(Vec3 v) { return json::array({v.x, v.y, v.z}); }
-
-json Obj(const std::string& name, Vec3 position, json components = json::array(), json children = json::array()) {
-  json o{{"name", name}, {"position", V(position)}};
-  if (!components.empty()) o["components"] = std::move(components);
-  if (!children.empty()) o["children"] = std::move(children);
-  return o;
-}
+using scene_json::Num;
+using scene_json::Obj;
+using scene_json::V;
 
 json Inactive(json object) {
   object["active"] = false;
@@ -42,12 +38,6 @@ json Box(Vec3 size, Vec3 center = Vec3(0.0f), bool trigger = false) {
 json Glow(const char* mesh, Vec3 size, json color, json emission) {
   return json{{"type", "MeshRenderer"}, {"mesh", mesh},         {"size", V(size)},          {"color", std::move(color)},
               {"emission", std::move(emission)}, {"castShadows", false}, {"receiveShadows", false}};
-}
-
-float Num(const json& model, const char* key, const std::string& name) {
-  auto it = model.find(key);
-  if (it == model.end() || !it->is_number()) throw std::runtime_error(name + ": \"" + key + "\" must be a number");
-  return it->get<float>();
 }
 
 std::string NameOf(const json& model) { return model.at("name").get<std::string>(); }
@@ -76,8 +66,7 @@ struct WheelSet {
 };
 
 WheelSet TruckWheels(const json& truck, const std::string& root, RigVariant variant) {
-  const std::string name = NameOf(truck);
-  const float radius = Num(truck, "wheelRadius", name), track = Num(truck, "width", name) * 0.5f - 0.3f;
+  const float radius = Num(truck, "wheelRadius"), track = Num(truck, "width") * 0.5f - 0.3f;
   const bool twin = TruckHasTwinWheels(truck);
   const auto& axles = truck.at("axles");
   WheelSet set;
@@ -91,16 +80,16 @@ WheelSet TruckWheels(const json& truck, const std::string& root, RigVariant vari
   return set;
 }
 
-// The glow of the lamps, shown while the engine runs.
+// The glow of the lamps, shown while the engine runs: a halo over each lens.
 json TruckLights(const TruckPlaces& places) {
-  const json warm = json::array({1.0f, 0.97f, 0.85f, 1.0f}), red = json::array({0.9f, 0.1f, 0.08f, 1.0f});
+  const json warm = json::array({1.0f, 0.96f, 0.82f, 0.55f}), red = json::array({1.0f, 0.15f, 0.1f, 0.6f});
   json lamps = json::array();
   for (int i = 0; i < 2; ++i) {
     const std::string side = i == 0 ? "Left" : "Right";
-    lamps.push_back(Obj("Headlamp" + side, places.headlamp[i] + Vec3(0.0f, 0.0f, 0.015f),
-                        json::array({Glow("Box", Vec3(0.32f, 0.18f, 0.05f), warm, json::array({1.0f, 0.95f, 0.75f, 1.0f}))})));
-    lamps.push_back(Obj("TailLamp" + side, places.tail_lamp[i] - Vec3(0.0f, 0.0f, 0.015f),
-                        json::array({Glow("Box", Vec3(0.28f, 0.14f, 0.05f), red, json::array({0.9f, 0.05f, 0.03f, 1.0f}))})));
+    lamps.push_back(Obj("Headlamp" + side, places.headlamp[i] + Vec3(0.0f, 0.0f, 0.05f),
+                        json::array({Glow("Box", Vec3(0.62f, 0.42f, 0.02f), warm, json::array({1.0f, 0.95f, 0.75f, 1.0f}))})));
+    lamps.push_back(Obj("TailLamp" + side, places.tail_lamp[i] - Vec3(0.0f, 0.0f, 0.05f),
+                        json::array({Glow("Box", Vec3(0.5f, 0.32f, 0.02f), red, json::array({0.9f, 0.05f, 0.03f, 1.0f}))})));
   }
   return Inactive(Obj("Lights", Vec3(0.0f), json::array(), lamps));
 }
@@ -115,8 +104,10 @@ json TruckHeadlights(const TruckPlaces& places) {
                     json::array({Glow("Cone", Vec3(kSpread, kReach, kSpread), json::array({1.0f, 0.96f, 0.8f, 0.07f}),
                                       json::array({0.25f, 0.23f, 0.18f, 1.0f}))}));
     cone["rotation"] = V(Vec3(-90.0f, 0.0f, 0.0f));
-    json beam = Obj(i == 0 ? "BeamLeft" : "BeamRight", places.headlamp[i] + Vec3(0.0f, 0.0f, 0.05f), json::array(),
-                    json::array({cone}));
+    json light{{"type", "SpotLight"}, {"color", json::array({1.0f, 0.95f, 0.82f, 1.0f})}, {"intensity", 10.0f},
+               {"range", 40.0f}, {"spotAngle", 50.0f}, {"innerSpotAngle", 30.0f}};
+    json beam = Obj(i == 0 ? "BeamLeft" : "BeamRight", places.headlamp[i] + Vec3(0.0f, 0.0f, 0.05f),
+                    json::array({light}), json::array({cone}));
     beam["rotation"] = V(Vec3(4.0f, 0.0f, 0.0f));
     beams.push_back(beam);
   }
@@ -206,16 +197,16 @@ json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
                json::array({body, lights, Obj("Wheels", Vec3(0.0f), json::array(), wheels.objects)}));
   }
 
-  const float mass = Num(truck, "mass", name), length = Num(truck, "length", name), width = Num(truck, "width", name);
-  const float cab = Num(truck, "cabLength", name), radius = Num(truck, "wheelRadius", name);
-  const float top_speed = Num(truck, "topSpeed", name);
+  const float mass = Num(truck, "mass"), length = Num(truck, "length"), width = Num(truck, "width");
+  const float cab = Num(truck, "cabLength"), radius = Num(truck, "wheelRadius");
+  const float top_speed = Num(truck, "topSpeed");
   const bool tows = Tows(truck);
 
   // Top gear 1:1; the final drive puts the limiter at the model's top speed.
   const float final_drive = kMaxRpm * kTwoPi / 60.0f * radius / (top_speed / 3.6f);
   json controller{
       {"type", "VehicleController"},
-      {"engine", {{"maxTorque", Num(truck, "maxTorque", name)}, {"idleRpm", 600.0f}, {"maxRpm", kMaxRpm}}},
+      {"engine", {{"maxTorque", Num(truck, "maxTorque")}, {"idleRpm", 600.0f}, {"maxRpm", kMaxRpm}}},
       {"transmission",
        {{"gearRatios", json::array({6.0f, 4.3f, 3.1f, 2.2f, 1.5f, 1.0f})},
         {"reverseRatio", 6.0f},
@@ -257,11 +248,12 @@ json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
     indicators.push_back(Inactive(Obj(lamp, TruckIndicatorPlace(truck, at_front, side), json::array({IndicatorGlow()}))));
   children.push_back(Obj("Indicators", Vec3(0.0f), json::array(), indicators));
   children.push_back(TruckHeadlights(places));
-  // In the cab, just ahead of the glass, looking down the road.
-  children.push_back(CameraObject("DriverCamera", Vec3(places.driver_eye.x, places.driver_eye.y, places.driver_eye.z),
-                                  Vec3(6.0f, 0.0f, 0.0f), 65.0f));
-  children.push_back(CameraObject("TopCamera", Vec3(0.0f, places.cab_top + 11.0f, -length * 0.5f - 9.0f),
-                                  Vec3(50.0f, 0.0f, 0.0f), 60.0f));
+  // At the driver's eyes, looking down the road.
+  children.push_back(CameraObject("DriverCamera", places.driver_eye, Vec3(4.0f, 0.0f, 0.0f), 65.0f));
+  // High behind the truck, looking down on its middle.
+  const Vec3 top(0.0f, places.cab_top + 8.0f, -length * 0.5f - 5.0f);
+  const float down = glm::degrees(std::atan2(top.y - 1.0f, -top.z));
+  children.push_back(CameraObject("TopCamera", top, Vec3(down, 0.0f, 0.0f), 60.0f));
   // The level hides this group until the engine starts and routes its sources to its mixer.
   json engine_sound{{"type", "AudioSource"}, {"clip", "EngineLoop"}, {"loop", true},      {"playOnAwake", false},
                     {"volume", 0.8f},        {"spatial", true},        {"minDistance", 10.0f}, {"maxDistance", 250.0f}};
@@ -280,9 +272,9 @@ json BuildTrailer(const json& trailer, const json& catalogue, const RigNames& na
     return Obj(name, Vec3(0.0f), json::array(), json::array({TrailerBodyObject(trailer), TrailerStandingObject(trailer)}));
 
   const std::string root = "/" + name;
-  const float mass = Num(trailer, "mass", name), length = Num(trailer, "length", name), width = Num(trailer, "width", name);
-  const float deck = Num(trailer, "deckHeight", name), kingpin = Num(trailer, "kingpin", name);
-  const float radius = Num(trailer, "wheelRadius", name);
+  const float mass = Num(trailer, "mass"), length = Num(trailer, "length"), width = Num(trailer, "width");
+  const float deck = Num(trailer, "deckHeight"), kingpin = Num(trailer, "kingpin");
+  const float radius = Num(trailer, "wheelRadius");
 
   json wheels = json::array(), wheel_paths = json::array();
   const float track = width * 0.5f - 0.3f;
@@ -327,8 +319,9 @@ json BuildTrailer(const json& trailer, const json& catalogue, const RigNames& na
   children.push_back(Obj("PickPoint", Vec3(0.0f, 0.0f, kingpin), json::array(),
                          json::array({Obj("Pad", Vec3(0.0f, 0.03f, 0.0f),
                                           json::array({Glow("Box", Vec3(1.6f, 0.04f, 1.6f), amber, amber_glow)})),
-                                      Obj("Beacon", Vec3(0.0f, 1.6f, 0.0f),
-                                          json::array({Glow("Cylinder", Vec3(0.5f, 3.2f, 0.5f),
+                                      // Up to the underside of the deck, over the pad.
+                                      Obj("Beacon", Vec3(0.0f, 0.5f * (deck - 0.3f), 0.0f),
+                                          json::array({Glow("Cylinder", Vec3(0.5f, deck - 0.3f, 0.5f),
                                                             json::array({1.0f, 0.8f, 0.2f, 0.18f}), amber_glow)}))})));
   return Obj(name, Vec3(0.0f), json::array({body, joint, drive}), children);
 }

@@ -5,14 +5,18 @@
 #include <stdexcept>
 #include <vector>
 
+#include "rigs/rig_json.h"
+
 namespace rigs {
 
 using nlohmann::json;
 
 namespace {
 
-json Rgba(float r, float g, float b, float a = 1.0f) { return json::array({r, g, b, a}); }
-json V(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+using scene_json::Num;
+using scene_json::Obj;
+using scene_json::Rgba;
+using scene_json::V;
 
 const json kTyre = Rgba(0.07f, 0.07f, 0.08f);
 const json kRim = Rgba(0.72f, 0.74f, 0.78f);
@@ -33,20 +37,13 @@ json Part(const std::string& name, const char* mesh, Vec3 at, Vec3 size, const j
           json material = json::object(), Vec3 rotation = Vec3(0.0f)) {
   json renderer{{"type", "MeshRenderer"}, {"mesh", mesh}, {"size", V(size)}, {"color", color}};
   for (auto& [key, value] : material.items()) renderer[key] = value;
-  json part{{"name", name}, {"position", V(at)}, {"components", json::array({renderer})}};
+  json part = Obj(name, at, json::array({renderer}));
   if (rotation != Vec3(0.0f)) part["rotation"] = V(rotation);
   return part;
 }
 
 json Group(const std::string& name, json children, Vec3 at = Vec3(0.0f)) {
-  return json{{"name", name}, {"position", V(at)}, {"children", std::move(children)}};
-}
-
-float Num(const json& model, const char* key) {
-  auto it = model.find(key);
-  if (it == model.end() || !it->is_number())
-    throw std::runtime_error(model.value("name", std::string("a rig model")) + ": \"" + key + "\" must be a number");
-  return it->get<float>();
+  return Obj(name, at, json::array(), std::move(children));
 }
 
 struct Look {
@@ -318,9 +315,10 @@ TruckPlaces TruckPlacesOf(const json& truck) {
     places.headlamp[i] = HeadlampAt(f, cab, look.style, side);
     places.tail_lamp[i] = TailLampAt(f, side);
   }
-  // The driver sits on the left, eyes a little below the top of the windscreen.
-  const float height = cab.top - cab.bottom, length = cab.front - cab.back;
-  places.driver_eye = Vec3(-f.width * 0.22f, cab.bottom + height * 0.7f, cab.front - length * 0.35f);
+  // The driver sits on the left, eyes a little below the top of the windscreen; the eye is
+  // just ahead of the glass, which is opaque from inside.
+  const float height = cab.top - cab.bottom;
+  places.driver_eye = Vec3(-f.width * 0.22f, cab.bottom + height * 0.7f, cab.front + 0.1f);
   places.cab_top = cab.top;
   places.cab_back = cab.back;
   return places;

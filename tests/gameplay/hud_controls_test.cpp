@@ -9,6 +9,7 @@
 #include "gameplay/game_play.h"
 #include "gameplay/hud_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "platform/ui/widgets.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "sound/sound_manager.h"
@@ -180,6 +181,34 @@ TEST_F(HudFixture, IndicatorKeysWorkTheButtons) {
     Key(key, false);
     Frames(1);
     EXPECT_EQ(Truck().Indicator(), state) << key;
+  }
+}
+
+TEST_F(HudFixture, TheGearLeverAndItsKeyShiftTheTruck) {
+  Open();
+  StartEngine();
+  const std::string gear = std::string(kPlay) + "/Gear";
+  auto& lever = *At(gear + "/Lever").GetComponent<platform::UiSlider>();
+  SoundManager& sound = *SoundManager::Instance();
+  lever.SetValue(1.0f);
+  EXPECT_EQ(Truck().Gear(), -1);
+  EXPECT_TRUE(Active(gear + "/RMark/RGear"));
+  EXPECT_FALSE(Active(gear + "/DMark/DGear"));
+  EXPECT_TRUE(sound.BeepSound->IsPlaying());
+  lever.SetValue(0.4f);
+  EXPECT_TRUE(Truck().Neutral());
+  EXPECT_TRUE(Active(gear + "/NMark/NGear"));
+  EXPECT_FALSE(sound.BeepSound->IsPlaying());
+  // R goes to reverse, and again back to drive.
+  for (const auto& [value, reverse] : {std::pair{1.0f, true}, std::pair{0.0f, false}}) {
+    Key("R", true);
+    Frames(1);
+    Key("R", false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(lever.Value(), value);
+    EXPECT_EQ(Truck().Gear() == -1, reverse);
+    EXPECT_FALSE(Truck().Neutral());
+    EXPECT_EQ(sound.BeepSound->IsPlaying(), reverse);
   }
 }
 

@@ -51,8 +51,8 @@ const std::filesystem::path& HudFixture::Content() {
     // Home and next level leave for these; nothing of them is run.
     testing_support::WriteFile(dir.Path() / "scenes" / "Loading.json", R"({"objects": []})");
     testing_support::WriteFile(dir.Path() / "scenes" / "MainMenu.json", R"({"objects": []})");
-    testing_support::WriteFile(dir.Path() / "settings.json",
-                               testing_support::ReadFile(testing_support::ContentDir() / "settings.json"));
+    for (const char* file : {"settings.json", "vehicles/rigs.json"})  // the rig builder reads the rigs
+      testing_support::WriteFile(dir.Path() / file, testing_support::ReadFile(testing_support::ContentDir() / file));
     written = true;
   }
   return dir.Path();

@@ -55,6 +55,19 @@ TEST_F(HudFixture, TimesUpOnceAtTheLimitAndEverythingStops) {
   EXPECT_LE(Sdk().Requests().size() - ads_before, 1u) << "at most one interstitial reload for one ending";
 }
 
+TEST_F(HudFixture, StopTimerHoldsTheDisplayAndEndsNothing) {
+  Open({.seconds = 3});
+  Hud().StopTimer();  // before any timer runs: nothing to stop
+  StartEngine();
+  Seconds(1.5);
+  EXPECT_EQ(Text(kTime), "00:02");
+  Hud().StopTimer();
+  Seconds(5);
+  EXPECT_EQ(Text(kTime), "00:02");
+  EXPECT_FALSE(Active("/DriveCanvas/TimesUpPanel"));
+  EXPECT_FALSE(Game().IsGameEnded);
+}
+
 TEST_F(HudFixture, ALevelWithNoTimeRunsOutAtTheFirstStep) {
   Open({.seconds = 0});
   StartEngine();

@@ -90,7 +90,7 @@ json PlayUIFields() {
   for (const char* f : {"DriveMainCamera", "PlayPanel", "PausePanel", "TimesUpPanel", "LevelFailPanel",
                         "LevelCompleteMainPanel", "LevelCompletePanel", "DoubleRewardPanel", "FeedbackPanel",
                         "LoadingCargoPanel", "AttachTruckPanel", "MobileDrag", "MinimapBG", "MinimapObj",
-                        "HeadlightsOn", "HeadlightsOff", "RightIndiGlow", "LefttIndiGlow", "Gear"})
+                        "HeadlightsOn", "HeadlightsOff", "RightIndiGlow", "LefttIndiGlow", "Gear", "StartEngineButton"})
     c[f] = "/O";
   for (const char* f : {"TimeLeft", "RewardText", "RewardTextOnRewardPanel", "DoubleRewardTextOnRewardPanel"})
     c[f] = "/Canvas/Text";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ads/ads_manager.h"
 #include "core/game_manager.h"
 #include "game/game_setup.h"
 #include "loading/loading_game.h"
@@ -8,6 +9,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/os/os_services.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/widgets.h"
 #include "sound/sound_manager.h"
 #include "support/test_support.h"
@@ -202,4 +205,83 @@ TEST_F(LoadingScene, CarriesASoundManagerThatPlaysClicks) {
   sound->PlayButtonClickSound();
   EXPECT_EQ(audio->PlayingOneShots(*effects), 2);
   EXPECT_FALSE(engine().Log().Contains("SoundManager has no AudioSource for effects"));
+}
+
+// The reverse beep is heard from PlayReverseBeep to StopReverseBeep only, never from the start.
+TEST_F(LoadingScene, TheReverseBeepIsSilentUntilAskedFor) {
+  engine().LoadSceneNow("Loading");
+  SoundManager* sound = SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  sound->backgroundLoop->mute = true;  // only what is not music is left to hear
+  auto* audio = engine().GetSystem<AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  auto loudness = [&] {
+    harness_->Seconds(1.0);  // a whole beep period, past the gain ramps
+    return audio->RecentRms(audio->SampleRate());
+  };
+  EXPECT_LT(loudness(), 1e-4) << "silence at start";
+  sound->PlayReverseBeep();
+  EXPECT_GT(loudness(), 0.01);
+  sound->StopReverseBeep();
+  EXPECT_LT(loudness(), 1e-4);
+}
+
+// The panel that says an ad may appear: it lives with the manager, across scene loads.
+TEST_F(LoadingScene, TheAdMayAppearPanelShowsWhileAnInterstitialMayAppear) {
+  engine().LoadSceneNow("Loading");
+  harness_->Frames(1);
+  AdsManager* ads = AdsManager::Instance();
+  ASSERT_NE(ads, nullptr);
+  SceneObject* panel = ads->AdMayAppearPanel.Get();
+  ASSERT_NE(panel, nullptr) << "set in the scene";
+  EXPECT_EQ(panel->Path(), "/AdsManager/AdMayAppearPanel");
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  auto* canvas = panel->GetComponent<UiCanvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_GT(canvas->sortOrder, At("/Canvas")->GetComponent<UiCanvas>()->sortOrder) << "over the game's screens";
+  EXPECT_LT(canvas->sortOrder, FindAds(engine())->Options().overlay_sort_order) << "under the ad itself";
+
+  ads->ShowInterstitial();
+  harness_->Frames(1);
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_EQ(At("/AdsManager/AdMayAppearPanel/Text")->GetComponent<UiText>()->text, "An ad may appear");
+  engine().LoadScene("MainMenu");  // the sequence runs on across a scene change
+  harness_->Frames(2);
+  EXPECT_EQ(ads->AdMayAppearPanel.Get(), panel);
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  harness_->Seconds(3.5);
+  EXPECT_TRUE(ads->MoveOnAfterAd());
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+}
+
+// The consent box sits below the title: no part of the title peeks out over its edge.
+TEST_F(LoadingScene, TheTitleStaysClearOfTheConsentBox) {
+  engine().LoadSceneNow("Loading");
+  harness_->Frames(1);
+  ASSERT_TRUE(Active(kPanel));
+  const Font font(kDefaultFontFile);
+  for (Vec2 screen : {Vec2(1920, 1080), Vec2(1280, 720), Vec2(1024, 768), Vec2(2560, 1080)}) {
+    const UiFrame frame = BuildUiFrame(engine(), screen);
+    auto corners = [&](const std::string& path, bool glyphs) {
+      const UiNode* node = frame.Find(*At(path));
+      Vec2 lo(1e9f), hi(-1e9f);
+      auto add = [&](Vec2 a, Vec2 b) {
+        for (Vec2 p : {a, b}) {
+          const Vec2 s = frame.ToScreen(*node, node->to_canvas.Apply(p));
+          lo = glm::min(lo, s);
+          hi = glm::max(hi, s);
+        }
+      };
+      if (!glyphs) add(node->box.min, node->box.max);
+      else {
+        const auto& t = *At(path)->GetComponent<UiText>();
+        for (const auto& q : LayoutText(font, t.text, t.fontSize, node->box, t.align).quads) add(q.min, q.max);
+      }
+      return std::pair{lo, hi};
+    };
+    const auto [title_lo, title_hi] = corners("/Canvas/Title", true);
+    const auto [box_lo, box_hi] = corners("/Canvas/GdprPanel/Box", false);
+    EXPECT_LT(title_hi.y, box_lo.y) << "at " << screen.x << "x" << screen.y;
+    EXPECT_LE(box_hi.y, screen.y) << "the box stays on the screen";
+  }
 }

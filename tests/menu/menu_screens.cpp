@@ -15,6 +15,7 @@ Screen PanelScreen(const std::string& name, const std::string& panel) { return {
 const std::vector<Screen>& AllScreens() {
   static const std::vector<Screen> screens = {
       PanelScreen("home", "MainMenuPanel"),
+      PanelScreen("home-rich", "MainMenuPanel"),  // the largest balance the store holds
       PanelScreen("truck-unlocked", "TruckSelectionPanel"),
       PanelScreen("truck-locked", "TruckSelectionPanel"),
       PanelScreen("trailer-unlocked", "TrailerSelectionPanel"),
@@ -43,6 +44,7 @@ void ScreenWalker::Show(const Screen& screen) {
     SetKey("Truck3IsLocked", 0);
     SetKey("SelectedTruck", 2);
   }
+  if (n == "home-rich") SetKey("Curreny", 2147483647);
   if (n == "levels-progress")
     for (int level = 1; level <= 6; ++level) {
       SetKey("OffLevel" + std::to_string(level) + "IsLocked", 0);
@@ -65,6 +67,7 @@ void ScreenWalker::Show(const Screen& screen) {
     walk({"MainMenuPanel/Play", "TruckSelectionPanel/PlayTruck", "TrailerSelectionPanel/RightArrow"});
   if (n == "modes") walk({"MainMenuPanel/Play", "TruckSelectionPanel/PlayTruck"});
   if (n == "levels-first-start") walk({"MainMenuPanel/Play", "TruckSelectionPanel/PlayTruck", "ModeSelectionPanel/Hill"});
+  if (n == "home-rich") SetKey("Curreny", 2147483647);
   if (n == "levels-progress")
     walk({"MainMenuPanel/Play", "TruckSelectionPanel/PlayTruck", "ModeSelectionPanel/Offroad",
           "OffroadLevelsPanel/Grid/Level3"});

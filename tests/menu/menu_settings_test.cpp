@@ -169,6 +169,7 @@ TEST_P(ViewDistance, StoresTheFloorOfTheSliderWithoutAClick) {
   int clicks = ClicksOf([&] { slider->SetValue(GetParam().value); });
   EXPECT_EQ(Key("CameraFar"), GetParam().stored);
   EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Text(kPages + "Graphics/ViewDistance/Value"), std::to_string(GetParam().stored) + " m");
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, ViewDistance,
@@ -189,6 +190,7 @@ TEST_F(Settings, FirstStartShowsTheDefaults) {
   EXPECT_TRUE(On("Game/Traffic/Box/Tick"));
   EXPECT_TRUE(On("Game/Minimap/Box/Tick"));
   EXPECT_FLOAT_EQ(Menu().CameraFarSlider->Value(), 300.0f);
+  EXPECT_EQ(Text(kPages + "Graphics/ViewDistance/Value"), "300 m");
   EXPECT_EQ(Mode(), platform::ControlMode::TouchButtons);
   EXPECT_EQ(Quality(), 1);
   EXPECT_FALSE(engine().Log().Contains("RightControl"));

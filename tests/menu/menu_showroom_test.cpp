@@ -52,6 +52,10 @@ TEST_P(Browsing, ArrowsWrapAroundBothWays) {
     const std::string panel = b.trailers ? kTrailerPanel : kTruckPanel;
     EXPECT_EQ(ClicksOf([&] { Tap(panel + (step > 0 ? "RightArrow" : "LeftArrow")); }), 1);
   }
+  // The name plate says which vehicle stands there and its place in the catalogue.
+  const std::string plate = b.trailers ? kTrailerPanel + "Plate/" : kTruckPanel + "Stats/";
+  EXPECT_EQ(Text(plate + "Name"), (b.trailers ? "TRAILER " : "TRUCK ") + std::to_string(b.shown));
+  EXPECT_EQ(Text(plate + "Place"), std::to_string(b.shown) + " / " + (b.trailers ? "3" : "5"));
   if (b.trailers) {
     EXPECT_EQ(TrailerOnStand(), b.shown);
     EXPECT_EQ(Menu().SelectedTrailerIndex, b.shown - 1);

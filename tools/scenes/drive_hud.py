@@ -134,11 +134,11 @@ def pause_button():
 
 
 def timer():
-    return obj("Timer", ui(anchor=(0, 1), pos=(190, -40), size=(290, 130)), image(BACKDROP, raycast=False), children=[
+    return obj("Timer", ui(anchor=(0, 1), pos=(190, -40), size=(270, 130)), image(BACKDROP, raycast=False), children=[
         obj("Clock", ui(anchor=(0, 0.5), pos=(22, 0), size=(56, 56)), image(AMBER, sprite="ring", raycast=False),
             children=[bar("Hand", (0, 8), (8, 22), AMBER), bar("Hand2", (6, 0), (18, 8), AMBER)]),
-        obj("TimeLeft", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(38, 0), size=(-96, -10)),
-            text("00:00", 80, WHITE)),
+        obj("TimeLeft", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(40, 0), size=(-90, -10)),
+            text("00:00", 64, WHITE)),
     ])
 
 
@@ -178,7 +178,7 @@ def steering_wheel():
 
 
 def tilt_hint():
-    return obj("TiltHint", ui(anchor=(0, 0), pos=(60, 260), size=(440, 90)), image(BACKDROP, raycast=False),
+    return obj("TiltHint", ui(anchor=(0.5, 0), pos=(0, 190), size=(440, 90)), image(BACKDROP, raycast=False),
                active=False, children=[
                    label("TILT TO STEER", 36, WHITE, name="Title",
                          rect=ui(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), pos=(0, -6), size=(0, 44))),
@@ -218,7 +218,7 @@ def gear_lever():
 
 
 def horn():
-    return round_button("Horn", ((1, 0), (-60, 380)), (130, 130), CONTROL, components=[
+    return round_button("Horn", ((1, 0), (-60, 440)), (120, 120), CONTROL, components=[
         {"type": "AudioSource", "clip": "Horn", "loop": True, "playOnAwake": False, "spatial": False},
         {"type": "Horn"}, shortcut(["H"], ["East"])], children=[
         obj("Icon", ui(pos=(0, 14), size=(80, 60)), children=[
@@ -240,7 +240,7 @@ def lamp(lit):
 
 
 def headlights():
-    return round_button("Headlights", ((1, 0), (-60, 530)), (130, 130), CONTROL, call("OnHeadlightsButtonClick"),
+    return round_button("Headlights", ((1, 0), (-60, 580)), (120, 120), CONTROL, call("OnHeadlightsButtonClick"),
                         components=[shortcut(["L"], ["West"])], children=[
                             # HeadlightsOn offers to turn them on (lights off); HeadlightsOff the reverse.
                             obj("HeadlightsOn", stretch(), children=lamp(False)),
@@ -327,8 +327,8 @@ def plain_button(name, place, size, color, caption_text, font, *on_click, compon
                children=[label(caption_text, font, caption_color)])
 
 
-def card(name, size, children, title, title_color=AMBER, active=False, shade=True, y=0):
-    inner = obj("Card", ui(pos=(0, y), size=size), image(PANEL), children=[
+def card(name, size, children, title, title_color=AMBER, active=False, shade=True, y=0, color=PANEL):
+    inner = obj("Card", ui(pos=(0, y), size=size), image(color), children=[
         obj("Title", ui(anchor=(0.5, 1), pos=(0, -30), size=(size[0] - 80, 100)), text(title, 78, title_color)),
         *children,
     ])
@@ -425,7 +425,8 @@ def feedback_panel():
                      caption_color=INK),
         plain_button("Later", ((0.5, 0), (170, 50)), (300, 110), SLATE, "LATER", 44, call("CloseFeedbackPanel")),
     ]
-    return card("FeedbackPanel", (960, 440), children, "RATE THE GAME", y=-60)
+    # Opaque: it opens over the level-complete card.
+    return card("FeedbackPanel", (960, 440), children, "RATE THE GAME", y=-60, color=rgba(0.09, 0.11, 0.16))
 
 
 def loading_cargo_panel():
@@ -527,69 +528,16 @@ def managers():
     return [obj("GameManager", {"type": "GameManager"}), sound, ads]
 
 
-def wheel(name, x, z, steered, driven):
-    settings = {"radius": 0.52, "suspensionRestLength": 0.35, "suspensionTravel": 0.25, "suspensionStiffness": 14.0,
-                "dampingCompression": 2.6, "dampingRelaxation": 3.2, "frictionSlip": 1.3, "rollInfluence": 0.05,
-                "steered": steered, "driven": driven, "braked": True, "handbrake": driven}
-    return obj(name, {"type": "VehicleWheel", "settings": settings}, position=(x, 0.52, z), children=[
-        obj("Tyre", mesh("Cylinder", (1.04, 0.4, 1.04), rgba(0.07, 0.07, 0.08), specular=0.05), rotation=(0, 0, 90)),
-        obj("Rim", mesh("Cylinder", (0.62, 0.42, 0.62), rgba(0.72, 0.74, 0.78), specular=0.6), rotation=(0, 0, 90)),
-    ])
-
-
-def lamp_box(name, pos, color, size=(0.3, 0.2, 0.08), active=True):
-    return obj(name, mesh("Box", size, color, emission=color, shadows=False), position=pos, active=active)
-
-
 def yard_truck():
-    """A plain two-axle truck with what GamePlay expects: cameras, lights, engine sounds."""
+    """Truck 1 from the rig builder, with the player truck's GamePlay and a minimap camera."""
     t = "/Trucks/Truck1"
-    paint = rgba(0.8, 0.22, 0.14)
-    controller = {
-        "type": "VehicleController",
-        "engine": {"idleRpm": 600.0, "maxRpm": 2400.0, "maxTorque": 1100.0},
-        "steering": {"maxAngle": 35.0, "highSpeedAngle": 9.0, "highSpeed": 80.0, "rate": 2.2},
-        "wheels": [f"{t}/Wheels/{w}" for w in ("FrontLeft", "FrontRight", "RearLeft", "RearRight")],
-        "leftIndicators": [f"{t}/Lights/IndicatorFrontLeft", f"{t}/Lights/IndicatorRearLeft"],
-        "rightIndicators": [f"{t}/Lights/IndicatorFrontRight", f"{t}/Lights/IndicatorRearRight"],
-        "engineSounds": [f"{t}/All Audio Sources/Engine"],
-    }
-    amber = rgba(1.0, 0.6, 0.1)
     game_play = {"type": "GamePlay", "DriverCamera": f"{t}/DriverCamera", "TopCamera": f"{t}/TopCamera",
                  "Headlights": f"{t}/Headlights", "Lights": f"{t}/Lights", "DriveCamera": CHASE,
                  "BodyCameraTpsDistance": 18.0, "BodyCameraTpsHeight": 7.0}
-    return obj("Truck1", {"type": "RigidBody", "mass": 6500.0, "centerOfMass": [0, 0.6, 0], "interpolate": True},
-               controller, game_play, tag="Player", position=(0, 0.2, 0), children=[
-        obj("Frame", {"type": "BoxCollider", "center": [0, 0.85, 0], "size": [2.2, 0.45, 5.6]},
-            mesh("Box", (2.2, 0.45, 5.6), rgba(0.18, 0.18, 0.2)), position=(0, 0.85, 0)),
-        obj("Cab", {"type": "BoxCollider", "center": [0, 2.0, 1.6], "size": [2.4, 1.9, 2.2]},
-            mesh("Box", (2.4, 1.9, 2.2), paint), position=(0, 2.0, 1.6)),
-        obj("Windscreen", mesh("Box", (2.2, 0.8, 0.05), rgba(0.15, 0.22, 0.3), specular=0.9), position=(0, 2.4, 2.71)),
-        obj("Bed", mesh("Box", (2.4, 0.9, 3.2), rgba(0.52, 0.4, 0.26)), position=(0, 1.5, -1.1)),
-        obj("Wheels", children=[wheel("FrontLeft", -0.95, 1.8, True, False), wheel("FrontRight", 0.95, 1.8, True, False),
-                                wheel("RearLeft", -0.95, -1.6, False, True), wheel("RearRight", 0.95, -1.6, False, True)]),
-        obj("Lights", active=False, children=[
-            lamp_box("IndicatorFrontLeft", (-1.1, 1.2, 2.73), amber, active=False),
-            lamp_box("IndicatorFrontRight", (1.1, 1.2, 2.73), amber, active=False),
-            lamp_box("IndicatorRearLeft", (-1.1, 1.0, -2.72), amber, active=False),
-            lamp_box("IndicatorRearRight", (1.1, 1.0, -2.72), amber, active=False),
-            lamp_box("TailLeft", (-0.8, 1.0, -2.72), rgba(0.9, 0.1, 0.08)),
-            lamp_box("TailRight", (0.8, 1.0, -2.72), rgba(0.9, 0.1, 0.08)),
-        ]),
-        obj("Headlights", active=False, children=[
-            lamp_box("Left", (-0.8, 1.25, 2.73), rgba(1, 0.97, 0.85), (0.42, 0.26, 0.06)),
-            lamp_box("Right", (0.8, 1.25, 2.73), rgba(1, 0.97, 0.85), (0.42, 0.26, 0.06)),
-        ]),
-        obj("All Audio Sources", children=[
-            obj("Engine", {"type": "AudioSource", "clip": "EngineLoop", "loop": True, "playOnAwake": False,
-                           "spatial": False, "volume": 0.5})]),
-        obj("DriverCamera", {"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.1}, position=(-0.5, 2.5, 1.9),
-            active=False),
-        obj("TopCamera", {"type": "Camera", "fieldOfView": 60}, position=(0, 22, -4), rotation=(70, 0, 0),
-            active=False),
-        obj("MinimapCamera", {"type": "Camera", "fieldOfView": 60, "targetTexture": MINIMAP_TEXTURE,
-                              "targetSize": [256, 256]}, position=(0, 60, 0), rotation=(90, 0, 0)),
-    ])
+    minimap_camera = obj("MinimapCamera", {"type": "Camera", "fieldOfView": 60, "targetTexture": MINIMAP_TEXTURE,
+                                           "targetSize": [256, 256]}, position=(0, 60, 0), rotation=(90, 0, 0))
+    return {"name": "Truck1", "prefab": "rigs/Truck1", "tag": "Player", "position": [0, 0, 0],
+            "components": [game_play], "children": [minimap_camera]}
 
 
 def yard():

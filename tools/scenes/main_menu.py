@@ -37,7 +37,7 @@ GREEN = rgba(0.16, 0.62, 0.3)
 BLUE = rgba(0.18, 0.42, 0.78)
 SLATE = rgba(0.26, 0.3, 0.38)
 RED = rgba(0.74, 0.16, 0.14)
-LOCKED_TINT = rgba(0.45, 0.45, 0.5, 0.9)
+LOCKED_TINT = rgba(0.45, 0.45, 0.5)  # opaque: the yard must not show through a locked tile
 MODES = [  # code, name, colour, what the mode is about
     (1, "Hill", rgba(0.2, 0.5, 0.28), "Steep climbs and sharp drops"),
     (2, "Offroad", rgba(0.55, 0.36, 0.18), "Mud, rocks and river banks"),
@@ -68,13 +68,16 @@ def outline(name="Glow", thickness=8, color=AMBER, active=True, grow=10):
                children=[obj(n, r, image(color, raycast=False)) for n, r in bars])
 
 
-def padlock(name="Lock", rect=None, color=WHITE, active=True):
-    """A padlock drawn from a ring (the shackle) and a body over its lower half."""
-    rect = rect or ui(size=(60, 70))
+def padlock(name="Lock", rect=None, color=WHITE, active=True, k=1.0):
+    """A padlock drawn from a ring (the shackle) and a body over its lower half, k times the
+    usual 60 x 70."""
+    def px(*v):
+        return tuple(round(n * k) for n in v)
+    rect = rect or ui(size=px(60, 70))
     return obj(name, rect, active=active, children=[
-        obj("Shackle", ui(anchor=(0.5, 1), pivot=(0.5, 1), size=(40, 44)), image(color, sprite="ring", raycast=False)),
-        obj("Body", ui(anchor=(0.5, 0), pivot=(0.5, 0), size=(56, 42)), image(color, raycast=False)),
-        obj("Keyhole", ui(anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(10, 16)),
+        obj("Shackle", ui(anchor=(0.5, 1), pivot=(0.5, 1), size=px(40, 44)), image(color, sprite="ring", raycast=False)),
+        obj("Body", ui(anchor=(0.5, 0), pivot=(0.5, 0), size=px(56, 42)), image(color, raycast=False)),
+        obj("Keyhole", ui(anchor=(0.5, 0), pivot=(0.5, 0), pos=px(0, 12), size=px(10, 16)),
             image(rgba(0.1, 0.1, 0.12), raycast=False)),
     ])
 
@@ -98,8 +101,9 @@ def tick(name):
 
 
 def header(caption):
-    # Below the banner strip that the ads manager keeps at the top centre.
-    return obj("Header", ui(anchor=(0.5, 1), pos=(0, -175), size=(1100, 90)), image(rgba(0.04, 0.05, 0.08, 0.55),
+    # Below the banner strip that the ads manager keeps at the top centre; opaque, so the stand
+    # and the yard do not show through the words.
+    return obj("Header", ui(anchor=(0.5, 1), pos=(0, -175), size=(1100, 90)), image(rgba(0.1, 0.12, 0.17),
                                                                                raycast=False), text(caption, 66, WHITE))
 
 
@@ -160,13 +164,13 @@ def arrows(kind):
 
 
 def buy_group(name, buy_method, vehicle):
-    """Shown only while the vehicle on the stand is locked: the Buy button with its price and a
-    LOCKED sign over the stand."""
+    """Shown only while the vehicle on the stand is locked: the Buy button with its price and,
+    right above it, a LOCKED sign, clear of the model on the stand."""
     return obj(name, stretch(), active=False, children=[
-        obj("LockedSign", ui(anchor=(0.5, 1), pos=(0, -290), size=(460, 96)), image(RED, raycast=False), children=[
+        obj("LockedSign", ui(anchor=(1, 0), pos=(-40, 210), size=(440, 96)), image(RED, raycast=False), children=[
             padlock(rect=ui(anchor=(0, 0.5), pos=(34, 0), size=(60, 70))),
-            label(f"{vehicle} LOCKED", 44, rect=ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(40, 0),
-                                                   size=(-100, 0))),
+            label(f"{vehicle} LOCKED", 40, rect=ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(50, 0),
+                                                   size=(-120, 0))),
         ]),
         obj("Button", ui(anchor=(1, 0), pos=(-40, 40), size=(440, 150)), image(AMBER), button(call(buy_method)),
             children=[
@@ -182,9 +186,17 @@ def play_button(name, method):
     return plain_button(name, ui(anchor=(1, 0), pos=(-40, 40), size=(440, 150)), GREEN, "PLAY", 70, call(method))
 
 
+def name_line():
+    """The vehicle on the stand and its place in the catalogue ("2 / 5"): a panel's top line."""
+    return [
+        obj("Name", ui(anchor=(0, 1), pos=(30, -12), size=(400, 56)), text("", 44, AMBER, "Left")),
+        obj("Place", ui(anchor=(1, 1), pos=(-30, -12), size=(170, 56)), text("", 38, MUTED, "Right")),
+    ]
+
+
 def truck_panel():
     stats = obj("Stats", ui(anchor=(0, 0), pos=(40, 40), size=(640, 330)), image(PANEL, raycast=False), children=[
-        obj("Title", ui(anchor=(0, 1), pos=(30, -14), size=(580, 50)), text("TRUCK STATS", 34, AMBER, "Left")),
+        *name_line(),
         stat_row(0, "POWER", "Power"), stat_row(1, "TORQUE", "Torque"), stat_row(2, "BRAKES", "Brakes"),
         stat_row(3, "SUSPENSION", "Suspension"),
     ])
@@ -197,7 +209,13 @@ def truck_panel():
 
 def trailer_panel():
     return sliding_panel("TrailerSelectionPanel", [
-        header("CHOOSE YOUR TRAILER"), back_button(4), *arrows("Trailer"),
+        header("CHOOSE YOUR TRAILER"), back_button(4),
+        obj("Plate", ui(anchor=(0, 0), pos=(40, 40), size=(640, 150)), image(PANEL, raycast=False), children=[
+            *name_line(),
+            obj("Hint", ui(anchor=(0, 0), pos=(30, 16), size=(580, 50)),
+                text("Couples behind the big trucks", 32, MUTED, "Left")),
+        ]),
+        *arrows("Trailer"),
         play_button("PlayTrailer", "OnTrailerSelectionPlayClick"),
         buy_group("BuyTrailer", "OnBuyTrailerButtonClicked", "TRAILER"),
     ])
@@ -226,9 +244,10 @@ def level_button_prefab():
     return obj("Level", ui(size=(230, 160)), image(WHITE), button(interactable=False, disabled=LOCKED_TINT),
                {"type": "LockedBadge", "button": "/Level", "badge": "/Level/Lock"},
                children=[
-                   obj("Number", ui(anchor=(0.5, 1), pos=(0, -8), size=(200, 90)), text("", 72, WHITE)),
+                   # Two digits and the padlock share the top row: the lock keeps to the corner.
+                   obj("Number", ui(anchor=(0.5, 1), pos=(0, -8), size=(120, 90)), text("", 64, WHITE)),
                    obj("LevelStatus", ui(anchor=(0.5, 0), pos=(0, 10), size=(220, 46)), text("Locked", 30, WHITE)),
-                   padlock(rect=ui(anchor=(1, 1), pos=(-10, -10), size=(60, 70))),
+                   padlock(rect=ui(anchor=(1, 1), pos=(-8, -8), size=(42, 49)), k=0.7),
                    outline(active=False),
                ])
 
@@ -267,10 +286,11 @@ def top_bar():
     return obj("Hud", stretch(), children=[
         plain_button("Settings", ui(anchor=(0, 1), pos=(30, -30), size=(260, 100)), SLATE, "SETTINGS", 40,
                      call("OnSettingsClick")),
-        obj("Coins", ui(anchor=(1, 1), pos=(-30, -30), size=(380, 100)), image(PANEL, raycast=False), children=[
+        # Wide enough for the largest balance the store holds (ten digits) beside the coin.
+        obj("Coins", ui(anchor=(1, 1), pos=(-30, -30), size=(440, 100)), image(PANEL, raycast=False), children=[
             coin(rect=ui(anchor=(0, 0.5), pos=(20, 0), size=(64, 64))),
-            obj("TotalCash", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(40, 0), size=(-120, 0)),
-                text("0", 56, WHITE, "Right")),
+            obj("TotalCash", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), pos=(48, 0), size=(-136, 0)),
+                text("0", 50, WHITE, "Right")),
         ]),
     ])
 
@@ -324,6 +344,7 @@ def settings_overlay():
                 {"type": "UiSlider", "minValue": 100, "maxValue": 1000, "value": 300,
                  "onValueChanged": [call("OnCameraFarValueChange")]}),
             obj("Near", ui(anchor=(0, 1), pos=(380, -260), size=(200, 50)), text("NEAR", 30, MUTED, "Left")),
+            obj("Value", ui(anchor=(0, 1), pos=(730, -260), size=(200, 50)), text("300 m", 34, WHITE)),
             obj("Far", ui(anchor=(0, 1), pos=(1080, -260), size=(200, 50)), text("FAR", 30, MUTED, "Right")),
         ]),
     ])
@@ -458,12 +479,14 @@ def yard():
             (19, 3.9, 2, 90, rgba(0.55, 0.55, 0.58)), (17, 1.3, 11, 80, rgba(0.1, 0.35, 0.6))]):
         containers.append(obj(f"Container{i + 1}", mesh("Box", [12.2, 2.6, 2.45], color, texture="metal",
                                                           tiling=(6, 1)), position=(x, y, z), rotation=(0, yaw, 0)))
+    # The yard's lights hang on the warehouse front and stand behind it: a pole in the open yard
+    # would rise behind the stand, from the orbiting showroom camera, like an antenna on the cab.
     poles = []
-    for i, (x, z) in enumerate([(-24, -10), (13, -14), (-12, 14), (14, 13)]):
-        poles.append(obj(f"LightPole{i + 1}", mesh("Cylinder", [0.25, 9, 0.25], rgba(0.35, 0.37, 0.4)),
-                         position=(x, 4.5, z), children=[
+    for i, x in enumerate([-18, 18]):
+        poles.append(obj(f"WallLamp{i + 1}", mesh("Box", [0.5, 0.4, 1.2], rgba(0.35, 0.37, 0.4)),
+                         position=(x, 10.5, 17.4), children=[
                              obj("Lamp", mesh("Box", [0.9, 0.25, 0.5], LAMP_COLOR, emission=rgba(0.8, 0.75, 0.5)),
-                                 position=(0, 0.5, 0))]))
+                                 position=(0, -0.3, -0.4))]))
     return obj("Yard", children=[
         obj("Ground", mesh("Plane", [200, 1, 200], concrete, texture="concrete", tiling=(40, 40), specular=0.05)),
         obj("Road", mesh("Plane", [12, 1, 200], rgba(0.35, 0.35, 0.37), texture="asphalt", tiling=(2, 30)),
@@ -540,6 +563,10 @@ def menu_controller():
         "BuyButtonOnTrailerSelection": f"{c}/TrailerSelectionPanel/BuyTrailer",
         "TrailerPriceText": f"{c}/TrailerSelectionPanel/BuyTrailer/Button/Price",
         "TotalCash": f"{c}/Hud/Coins/TotalCash",
+        "TruckNameText": f"{stats}/Name",
+        "TruckPlaceText": f"{stats}/Place",
+        "TrailerNameText": f"{c}/TrailerSelectionPanel/Plate/Name",
+        "TrailerPlaceText": f"{c}/TrailerSelectionPanel/Plate/Place",
         "GdprPanel": f"{c}/GdprPanel",
         "AnimatedCamera": "/AnimatedCamera", "RotatingCamera": "/RotatingCamera",
         "PowerFillBar": f"{stats}/Power/Bar/Fill", "BrakesFillBar": f"{stats}/Brakes/Bar/Fill",
@@ -561,6 +588,7 @@ def menu_controller():
         "LowGlow": f"{settings}/Graphics/Quality/Low/Glow", "MediumGlow": f"{settings}/Graphics/Quality/Medium/Glow",
         "HighGlow": f"{settings}/Graphics/Quality/High/Glow",
         "CameraFarSlider": f"{settings}/Graphics/ViewDistance/Slider",
+        "CameraFarValueText": f"{settings}/Graphics/ViewDistance/Value",
         "TrafficTick": f"{settings}/Game/Traffic/Box/Tick", "MapTick": f"{settings}/Game/Minimap/Box/Tick",
         "FpTick": f"{settings}/Game/OnFoot/Box/Tick",
         "PopupPanel": f"{c}/PopupPanel",

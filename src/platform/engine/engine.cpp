@@ -30,6 +30,21 @@ Engine::Engine(EngineOptions options)
       prefabs_(options_.content_dir / "prefabs") {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
+  // The log file first, so that what the store finds on disk reaches it.
+  if (!options_.log_file.empty() && !log_.SetFile(options_.log_file))
+    log_.Alert("cannot open the log file " + options_.log_file);
+  if (!options_.data_dir.empty()) {
+    data_folder_ = DataFolderLock(options_.data_dir);
+    if (data_folder_.Held()) {
+      prefs_.RemoveLeftovers();
+    } else {
+      prefs_.SetReadOnly(data_folder_.Problem());
+      // A folder in use stops the app before it starts; one that cannot be written plays on.
+      const std::string line = "the saved game will not be written: " + data_folder_.Problem();
+      if (data_folder_.InUse()) log_.Error(line);
+      else log_.Alert(line);
+    }
+  }
   prefs_.Load();
 }
 
@@ -366,6 +381,10 @@ void Engine::EndOfFrame() {
     } catch (const SceneError& e) {
       log_.Error(e.what());
       last_scene_error_ = e.what();
+    } catch (const std::exception& e) {  // out of memory, a hook that threw: the run reports it too
+      const std::string what = "scene " + name + " could not be loaded: " + e.what();
+      log_.Error(what);
+      last_scene_error_ = what;
     }
     FreeDestroyed();  // duplicates that destroyed themselves while waking
   }

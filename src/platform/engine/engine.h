@@ -16,6 +16,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/data_folder_lock.h"
 #include "platform/engine/engine_system.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefab_library.h"
@@ -28,8 +29,9 @@ namespace platform {
 
 struct EngineOptions {
   std::filesystem::path content_dir;  // holds scenes/<Name>.json and prefabs/<Name>.json
-  std::filesystem::path data_dir;     // holds prefs.json
+  std::filesystem::path data_dir;     // holds prefs.json; the engine holds its lock
   bool echo_log = false;              // also print log lines to stderr
+  std::string log_file{};             // also append log lines here, from the first one on
 };
 
 // What the game asks of the screen; a renderer applies it.
@@ -52,6 +54,8 @@ class Engine {
   LogSink& Log() { return log_; }
   TimeState& Time() { return time_; }
   PreferenceStore& Prefs() { return prefs_; }
+  // The data folder's lock; when it is not held the store is read-only.
+  const DataFolderLock& DataFolder() const { return data_folder_; }
   ComponentRegistry& Registry() { return registry_; }
   PrefabLibrary& Prefabs() { return prefabs_; }
   RoutineScheduler& Routines() { return routines_; }
@@ -152,6 +156,7 @@ class Engine {
   EngineOptions options_;
   LogSink log_;
   TimeState time_;
+  DataFolderLock data_folder_;
   PreferenceStore prefs_;
   ComponentRegistry registry_;
   PrefabLibrary prefabs_;

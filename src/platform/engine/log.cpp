@@ -18,6 +18,13 @@ void LogSink::Error(std::string_view line) {
   Write(text);
 }
 
+void LogSink::Alert(std::string_view line) {
+  std::string text = "error: ";
+  text += line;
+  if (!echo_) std::cerr << text << std::endl;
+  Write(text);
+}
+
 bool LogSink::Contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
@@ -26,9 +33,11 @@ std::size_t LogSink::Count(std::string_view line) const {
   return static_cast<std::size_t>(std::count(lines_.begin(), lines_.end(), line));
 }
 
-void LogSink::SetFile(const std::string& path) {
+bool LogSink::SetFile(const std::string& path) {
   file_.close();
-  if (!path.empty()) file_.open(path, std::ios::app);
+  if (path.empty()) return true;
+  file_.open(path, std::ios::app);
+  return file_.is_open();
 }
 
 }  // namespace platform

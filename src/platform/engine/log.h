@@ -17,6 +17,8 @@ class LogSink {
   void Write(std::string_view line);
   // Platform errors: written with an "error: " prefix so they stand out.
   void Error(std::string_view line);
+  // An error the player must see even without echo (the saved game is at stake): also on stderr.
+  void Alert(std::string_view line);
 
   const std::deque<std::string>& Lines() const { return lines_; }
   bool Contains(std::string_view line) const;
@@ -24,8 +26,8 @@ class LogSink {
   void Clear() { lines_.clear(); }
 
   void SetEcho(bool echo) { echo_ = echo; }
-  // Also append every line to this file (empty path: stop).
-  void SetFile(const std::string& path);
+  // Also append every line to this file (empty path: stop). False when it cannot be opened.
+  bool SetFile(const std::string& path);
 
  private:
   // The newest lines kept in memory; older ones only reach stderr or the file.

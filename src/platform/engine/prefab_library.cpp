@@ -1,7 +1,6 @@
 #include "platform/engine/prefab_library.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/engine/json_file.h"
 
 namespace platform {
 
@@ -47,16 +46,8 @@ PrefabLibrary::Prefab PrefabLibrary::Find(const std::string& name) const {
   }
 
   const std::filesystem::path file = FileOf(name);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw PrefabError("prefab '" + name + "': cannot open " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    throw PrefabError("prefab '" + name + "': " + file.string() + ": malformed JSON: " + e.what());
-  }
+  if (auto why = ReadContentJson(file, doc)) throw PrefabError("prefab '" + name + "': " + *why);
   if (doc.is_object() && doc.contains("objects")) {
     if (doc.size() != 1 || !doc["objects"].is_array() || doc["objects"].size() != 1)
       throw PrefabError("prefab '" + name + "': " + file.string() + ": \"objects\" must list exactly one object");

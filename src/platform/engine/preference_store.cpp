@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "platform/engine/log.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr const char* kFormat = "cargohaul-prefs";
 constexpr int kVersion = 1;
+// Temporary files are "<file>.tmp-<random>"; older builds wrote "<file>.tmp".
+constexpr const char* kTempMark = ".tmp";
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
   return what + " " + path.string() + ": " + std::strerror(errno);
@@ -55,7 +59,6 @@ void PreferenceStore::Load() {
   dirty_ = false;
   if (file_.empty()) return;
   std::error_code ec;
-  std::filesystem::remove(file_.string() + ".tmp", ec);  // left by a save that was cut short
   if (!std::filesystem::exists(file_, ec)) return;
 
   std::ifstream in(file_, std::ios::binary);
@@ -68,6 +71,11 @@ void PreferenceStore::Load() {
     if (auto why = LoadText(ss.str())) problem = *why;
   }
   if (problem.empty()) return;
+  if (read_only_) {
+    log_.Alert("preference file " + file_.string() + " is damaged (" + problem + "); left as it is (" + *read_only_ +
+               "); starting from defaults");
+    return;
+  }
 
   // Never overwrite a damaged file silently: keep it for a look, start from defaults.
   const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
@@ -76,10 +84,25 @@ void PreferenceStore::Load() {
   for (int n = 1; std::filesystem::exists(aside, ec); ++n)
     aside = file_.string() + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(n);
   std::filesystem::rename(file_, aside, ec);
-  log_.Error("preference file " + file_.string() + " is damaged (" + problem + "); " +
+  log_.Alert("preference file " + file_.string() + " is damaged (" + problem + "); " +
              (ec ? "could not move it aside: " + ec.message() : "kept as " + aside.string()) +
              "; starting from defaults");
 }
+
+void PreferenceStore::RemoveLeftovers() {
+  if (file_.empty()) return;
+  const auto folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+  const std::string prefix = file_.filename().string() + kTempMark;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != prefix && !name.starts_with(prefix + "-")) continue;
+    // A link goes, not what it points at; a folder is not ours to remove.
+    if (it->is_symlink(ec) || it->is_regular_file(ec)) ::unlink(it->path().c_str());
+  }
+}
+
+void PreferenceStore::SetReadOnly(std::string why) { read_only_ = std::move(why); }
 
 std::optional<std::string> PreferenceStore::LoadText(const std::string& text) {
   std::map<std::string, Value, std::less<>> parsed;
@@ -145,19 +168,38 @@ std::string PreferenceStore::Serialize() const {
 
 bool PreferenceStore::Save() {
   if (file_.empty() || !dirty_) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  if (auto error = WriteFileAtomically(file_, Serialize())) {
-    log_.Error("preferences not saved: " + *error);
+  std::optional<std::string> error = read_only_;
+  if (!error) {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    error = WriteFileAtomically(file_, Serialize());
+  }
+  if (error) {
+    const std::string line = "preferences not saved: " + *error;
+    if (!last_save_error_) log_.Alert(line);
+    else log_.Error(line);
+    last_save_error_ = std::move(error);
     return false;  // still dirty: the next Save tries again
   }
+  if (last_save_error_) log_.Write("preferences saved again to " + file_.string());
+  last_save_error_.reset();
   dirty_ = false;
   return true;
 }
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path temp = path.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of its own per save: two writers never share (or truncate) one temporary file, and
+  // O_EXCL refuses whatever already sits at the name, a planted link included.
+  static thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  std::filesystem::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    temp = path.string() + kTempMark + "-" + suffix;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return ErrnoText("cannot create", temp);
   std::size_t written = 0;
   while (written < bytes.size()) {

@@ -1,10 +1,9 @@
 #include "platform/engine/scene_loader.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json_file.h"
 
 namespace platform {
 namespace detail {
@@ -12,6 +11,9 @@ namespace detail {
 namespace {
 
 constexpr std::size_t kMaxPrefabDepth = 16;
+// Objects nest at most this deep, counted through prefab instances too: the reader and every
+// walk over the tree recurse, and the game's scenes nest fewer than ten levels.
+constexpr std::size_t kMaxObjectDepth = 128;
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
 const char* const kReferenceKeys[] = {"name",  "prefab",    "tag",        "active",  "position",
@@ -143,6 +145,13 @@ class SceneReader final : public FieldContext {
 
   std::unique_ptr<SceneObject> BuildObject(const Json& o, SceneObject* parent, const std::string& parent_path) {
     if (!o.is_object()) Fail(parent_path, "an object must be a JSON object, got " + JsonTypeName(o));
+    if (depth_ >= kMaxObjectDepth)
+      Fail(parent_path, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    struct Deeper {
+      std::size_t& depth;
+      explicit Deeper(std::size_t& d) : depth(++d) {}
+      ~Deeper() { --depth; }
+    } deeper(depth_);
     if (o.contains("prefab")) return BuildReference(o, parent, parent_path);
     if (!o.contains("name")) Fail(parent_path, "an object needs a non-empty string \"name\"");
     const std::string name = ReadName(o["name"], parent_path, "name");
@@ -194,7 +203,9 @@ class SceneReader final : public FieldContext {
     if (expanding_.size() >= kMaxPrefabDepth)
       Fail(path, "prefab '" + prefab_name + "' nests deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
 
+    --depth_;  // the prefab's root stands where this entry stands
     std::unique_ptr<SceneObject> root = Expand(prefab_name, prefab, parent, path);
+    ++depth_;
 
     if (!name.empty()) root->SetName(name);
     for (auto& [key, value] : o.items())
@@ -264,9 +275,15 @@ class SceneReader final : public FieldContext {
       const std::string target_path_in_file = target_path.empty() ? path : path + "/" + target_path;
       if (entry.contains("components"))
         for (const Json& c : entry["components"]) BuildComponent(c, *target, target_path_in_file);
-      if (entry.contains("children"))
+      if (entry.contains("children")) {
+        // Children go under the target, as deep as it stands in the instance.
+        std::size_t below_root = 0;
+        for (const SceneObject* o = target; o != &root; o = o->parent_) ++below_root;
+        depth_ += below_root;
         for (const Json& child : entry["children"])
           target->children_.push_back(BuildObject(child, target, target_path_in_file));
+        depth_ -= below_root;
+      }
       return;
     }
     for (const char* key : {"name", "tag", "active", "position", "rotation", "scale", "components", "children"})
@@ -347,6 +364,7 @@ class SceneReader final : public FieldContext {
   std::vector<Scope> scopes_;
   std::vector<Frame> frames_;
   std::vector<std::string> expanding_;  // prefab names, outermost first
+  std::size_t depth_ = 0;               // objects above the one being built, prefab instances included
   std::map<std::string, std::unique_ptr<PrefabLibrary::Prefab>> loaded_;
 };
 
@@ -355,20 +373,14 @@ class SceneReader final : public FieldContext {
 std::vector<std::unique_ptr<SceneObject>> ReadSceneJson(Engine& engine, const std::string& text,
                                                         const std::string& source) {
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::exception& e) {  // parse errors, and numbers too large to hold
-    throw SceneError(source + ": malformed JSON: " + e.what());
-  }
+  if (auto why = ParseContentJson(text, doc)) throw SceneError(source + ": " + *why);
   return detail::SceneReader(engine, source).Read(doc);
 }
 
 std::vector<std::unique_ptr<SceneObject>> ReadSceneFile(Engine& engine, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(file.string() + ": cannot open the scene file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ReadSceneJson(engine, ss.str(), file.string());
+  Json doc;
+  if (auto why = ReadContentJson(file, doc)) throw SceneError(*why);
+  return detail::SceneReader(engine, file.string()).Read(doc);
 }
 
 Json DumpObject(const Engine& engine, const SceneObject& object) {

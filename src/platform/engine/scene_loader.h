@@ -10,7 +10,7 @@
 //
 // An entry with "prefab": NAME instances a prefab (see PrefabLibrary) instead:
 //   {"name": "Truck3", "prefab": "rigs/Truck3", "tag": "Player", "active": false, "position": [...],
-//    "overrides": [{"path": "DriverCamera", "component": "Camera", "field": "farClip", "value": 300},
+//    "overrides": [{"path": "DriverCamera", "component": "Camera", "field": "farClipPlane", "value": 300},
 //                  {"path": "Body/Lamp", "active": false}],
 //    "components": [...], "children": [...]}
 // name, tag, active and the transform replace the prefab root's; an override addresses a

@@ -28,7 +28,10 @@ bool UrlOpener::Open(std::string_view url) {
     log_.Write("Not opening \"" + Printable(url) + "\": only http and https addresses are opened");
     return false;
   }
-  return Launch(std::string(url));
+  std::string address(url);
+  if (!Launch(address)) return false;
+  opened_.push_back(std::move(address));
+  return true;
 }
 
 DesktopUrlOpener::~DesktopUrlOpener() { ReapFinished(); }

@@ -24,10 +24,15 @@ class UrlOpener {
 
   // True when the address was handed to the desktop.
   bool Open(std::string_view url);
+  // Every address handed on, oldest first (scripts check them).
+  const std::vector<std::string>& Opened() const { return opened_; }
 
  protected:
   virtual bool Launch(const std::string& url) = 0;
   LogSink& log_;
+
+ private:
+  std::vector<std::string> opened_;
 };
 
 // Starts xdg-open with the address as its only argument (no shell in between).
@@ -42,18 +47,13 @@ class DesktopUrlOpener final : public UrlOpener {
   std::vector<pid_t> children_;
 };
 
-// Records the addresses it would open; for tests and headless runs.
+// Only records the addresses (Opened()); for tests and headless runs.
 class RecordingUrlOpener final : public UrlOpener {
  public:
   using UrlOpener::UrlOpener;
-  const std::vector<std::string>& Opened() const { return opened_; }
 
  private:
-  bool Launch(const std::string& url) override {
-    opened_.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened_;
+  bool Launch(const std::string&) override { return true; }
 };
 
 }  // namespace platform

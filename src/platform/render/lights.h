@@ -2,6 +2,8 @@
 // PointLight and SpotLight: lamps and headlights. They light what lies within their range in
 // the same forward pass as the sun: each draw takes up to kMaxLightsPerDraw of the lights that
 // reach it, nearest to the camera first, so lights never add draw calls. They cast no shadows.
+// On the software rasteriser a light costs about a tenth of a plain frame where it reaches
+// across the whole view: light what the player sees, not everything.
 #include <vector>
 
 #include "platform/engine/component.h"

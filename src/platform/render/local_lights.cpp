@@ -8,9 +8,16 @@
 
 namespace platform::gfx {
 
+int LightSlots(int n) {
+  if (n <= 0) return 0;
+  if (n == 1) return 1;
+  if (n == 2) return 2;
+  return n <= 4 ? 4 : kMaxLightsPerDraw;
+}
+
 void LightSelection::Gather(const Engine& engine) {
   lights_.clear();
-  uploaded_.clear();
+  held_.clear();
   for (const LocalLight* light : SceneLocalLights(engine)) {
     FrameLight f;
     const SceneObject& o = light->Object();
@@ -23,8 +30,9 @@ void LightSelection::Gather(const Engine& engine) {
       f.direction = glm::length(forward) > 1e-6f ? glm::normalize(forward) : Vec3(0, 0, 1);
       const float outer = std::clamp(spot.spotAngle, 1.0f, 179.0f);
       const float inner = std::clamp(spot.innerSpotAngle, 0.0f, outer - 0.5f);
-      f.cos_outer = std::cos(glm::radians(outer * 0.5f));
-      f.cos_inner = std::cos(glm::radians(inner * 0.5f));
+      const float cos_outer = std::cos(glm::radians(outer * 0.5f)), cos_inner = std::cos(glm::radians(inner * 0.5f));
+      f.cone_scale = 1.0f / (cos_inner - cos_outer);
+      f.cone_offset = -cos_outer * f.cone_scale;
     }
     lights_.push_back(f);
   }
@@ -32,7 +40,8 @@ void LightSelection::Gather(const Engine& engine) {
 
 void LightSelection::SetView(const Mat4& m, const Vec3& eye) {
   view_.clear();
-  uploaded_.clear();
+  held_.clear();
+  count_ = 0;
   const auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
   Vec4 planes[6];
   for (int i = 0; i < 3; ++i) {
@@ -56,47 +65,49 @@ void LightSelection::SetView(const Mat4& m, const Vec3& eye) {
   for (auto& [distance, index] : order) view_.push_back(index);
 }
 
-void LightSelection::Bind(ShaderProgram& program, const Vec3& lo, const Vec3& hi) {
-  std::array<int, kMaxLightsPerDraw> chosen{};
-  int count = 0;
+int LightSelection::Choose(const Vec3& lo, const Vec3& hi) {
+  count_ = 0;
   for (int index : view_) {
     const FrameLight& l = lights_[static_cast<std::size_t>(index)];
-    const Vec3 nearest = glm::clamp(l.position, lo, hi);
-    const Vec3 d = nearest - l.position;
+    const Vec3 d = glm::clamp(l.position, lo, hi) - l.position;
     if (glm::dot(d, d) > l.range * l.range) continue;
-    chosen[static_cast<std::size_t>(count++)] = index;
-    if (count == kMaxLightsPerDraw) break;
+    chosen_[static_cast<std::size_t>(count_++)] = index;
+    if (count_ == kMaxLightsPerDraw) break;
   }
-  Upload(program, chosen, count);
+  return LightSlots(count_);
 }
 
-void LightSelection::BindAll(ShaderProgram& program) {
-  std::array<int, kMaxLightsPerDraw> chosen{};
-  const int count = std::min(static_cast<int>(view_.size()), kMaxLightsPerDraw);
-  for (int i = 0; i < count; ++i) chosen[static_cast<std::size_t>(i)] = view_[static_cast<std::size_t>(i)];
-  Upload(program, chosen, count);
+int LightSelection::ChooseNearest() {
+  count_ = std::min(static_cast<int>(view_.size()), kMaxLightsPerDraw);
+  std::copy_n(view_.begin(), count_, chosen_.begin());
+  return LightSlots(count_);
 }
 
-void LightSelection::Upload(ShaderProgram& program, const std::array<int, kMaxLightsPerDraw>& chosen, int count) {
-  Uploaded& held = uploaded_[program.Id()];
-  if (held.count == count && std::equal(chosen.begin(), chosen.begin() + count, held.chosen.begin())) return;
-  held.chosen = chosen;
-  held.count = count;
+void LightSelection::Upload(ShaderProgram& program) {
+  Held& held = held_[program.Id()];
+  if (held.count == count_ && std::equal(chosen_.begin(), chosen_.begin() + count_, held.chosen.begin())) return;
+  held.chosen = chosen_;
+  held.count = count_;
+  const int slots = LightSlots(count_);
+  // Padding slots are dark and out of reach: they add nothing.
   float pos[4 * kMaxLightsPerDraw] = {}, colour[4 * kMaxLightsPerDraw] = {}, spot[4 * kMaxLightsPerDraw] = {};
-  for (int i = 0; i < count; ++i) {
-    const FrameLight& l = lights_[static_cast<std::size_t>(chosen[static_cast<std::size_t>(i)])];
+  for (int i = 0; i < slots; ++i) {
     float* p = &pos[4 * i];
     float* c = &colour[4 * i];
     float* s = &spot[4 * i];
+    if (i >= count_) {
+      p[3] = 1.0f;
+      continue;
+    }
+    const FrameLight& l = lights_[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(i)])];
     p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = 1.0f / (l.range * l.range);
-    c[0] = l.colour.x, c[1] = l.colour.y, c[2] = l.colour.z, c[3] = l.cos_inner;
-    s[0] = l.direction.x, s[1] = l.direction.y, s[2] = l.direction.z, s[3] = l.cos_outer;
+    c[0] = l.colour.x, c[1] = l.colour.y, c[2] = l.colour.z, c[3] = l.cone_offset;
+    s[0] = l.direction.x, s[1] = l.direction.y, s[2] = l.direction.z, s[3] = l.cone_scale;
   }
-  program.Set("uLocalCount", count);
-  if (count > 0) {
-    glUniform4fv(program.Location("uLocalPos"), count, pos);
-    glUniform4fv(program.Location("uLocalColor"), count, colour);
-    glUniform4fv(program.Location("uLocalSpot"), count, spot);
+  if (slots > 0) {
+    glUniform4fv(program.Location("uLocalPos"), slots, pos);
+    glUniform4fv(program.Location("uLocalColor"), slots, colour);
+    glUniform4fv(program.Location("uLocalSpot"), slots, spot);
   }
 }
 

@@ -9,6 +9,15 @@
 #include "platform/render/particle_effect.h"
 
 namespace platform::gfx {
+namespace {
+
+// Particles fade out as they come this close to the eye and are skipped nearer still: one drop
+// right in front of the lens would cover much of the screen, which costs a software rasteriser
+// dearly and looks like a smear anyway.
+constexpr float kNearSkip = 1.5f;
+constexpr float kNearFadeEnd = 4.0f;
+
+}  // namespace
 
 ParticlePass::ParticlePass()
     : vao_(GlVertexArray::Create()), corners_(GlBuffer::Create()), instance_buffer_(GlBuffer::Create()) {
@@ -49,6 +58,8 @@ void ParticlePass::Gather(const Engine& engine, const Vec3& eye) {
     const Color c = effect->color;
     for (const Particle& p : effect->Particles()) {
       const Vec3 centre = effect->worldSpace ? p.position : Vec3(frame * Vec4(p.position, 1.0f));
+      const float near = glm::length(centre - eye);
+      if (near < kNearSkip) continue;
       Vec3 axis(0.0f);
       if (run.streaks) {
         axis = to_world * p.velocity * effect->streakLength;
@@ -57,11 +68,12 @@ void ParticlePass::Gather(const Engine& engine, const Vec3& eye) {
         if (length < p.size) axis = length > 1e-6f ? axis * (p.size / length) : Vec3(0.0f, p.size, 0.0f);
       }
       const float life = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
-      const float alpha = effect->fadeOut ? std::clamp((1.0f - life) * 3.0f, 0.0f, 1.0f) : 1.0f;
+      float alpha = effect->fadeOut ? std::clamp((1.0f - life) * 3.0f, 0.0f, 1.0f) : 1.0f;
+      alpha *= std::min((near - kNearSkip) / (kNearFadeEnd - kNearSkip), 1.0f);
       instances_.insert(instances_.end(), {centre.x, centre.y, centre.z, p.size, axis.x, axis.y, axis.z, alpha, c.r, c.g, c.b, c.a});
     }
     run.count = instances_.size() / kFloats - run.first;
-    runs_.push_back(std::move(run));
+    if (run.count > 0) runs_.push_back(std::move(run));
   }
   std::stable_sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.distance > b.distance; });
   if (instances_.empty()) return;
@@ -87,7 +99,8 @@ void ParticlePass::Draw(const Camera& camera, const Mat4& view_proj, const Parti
   for (const Run& run : runs_) {
     ShadingVariant variant;
     variant.streaks = run.streaks;
-    variant.local_lights = lights.ViewLightCount() > 0;
+    variant.textured = !run.texture.empty();
+    variant.local_lights = lights.ChooseNearest();
     ShaderProgram& program = Program(variant);
     program.Use();
     program.Set("uViewProj", view_proj);
@@ -98,7 +111,7 @@ void ParticlePass::Draw(const Camera& camera, const Mat4& view_proj, const Parti
     program.Set("uFogColor", lighting.fog_colour);
     program.Set("uFogRange", lighting.fog_range);
     program.Set("uTexture", 0);
-    if (variant.local_lights) lights.BindAll(program);
+    if (variant.local_lights) lights.Upload(program);
     glBindTexture(GL_TEXTURE_2D, textures.Get(run.texture));
     const std::size_t base = run.first * kFloats * sizeof(float);
     for (GLuint a = 1; a <= 3; ++a)

@@ -60,6 +60,7 @@ void UnitBox(const Mat4& model, Vec3& lo, Vec3& hi) {
   hi = centre + half;
 }
 
+
 // The six planes of a view-projection, for skipping what it cannot see.
 class Frustum {
  public:
@@ -276,7 +277,7 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
       if (old.terrain == t && !old.alive.expired()) entry = std::move(old);
     const std::uint64_t key = t->ShapeKey();
     if (!entry.mesh || entry.key != key || entry.size != t->size) {
-      const int n = std::max(t->resolution, 2);
+      const int n = t->SampleResolution();
       entry.mesh = std::make_unique<GpuMesh>(BuildHeightField(t->Samples(), n, t->size, kTerrainChunkCells, entry.chunks));
       entry.key = key;
       entry.size = t->size;
@@ -445,50 +446,74 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
   glDepthMask(GL_TRUE);
 }
 
+void SceneRenderer::PrepareTerrain(ShaderProgram& program, const TerrainEntry& t, int layer_count) {
+  program.Set("uModel", t.model);
+  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(t.model));
+  glUniformMatrix3fv(program.Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+  const auto& layers = t.terrain->layers;
+  Vec4 tile(10.0f);
+  static const char* const kSamplers[] = {"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
+  for (int i = 0; i < layer_count; ++i) {
+    const TerrainLayer layer = i < static_cast<int>(layers.size()) ? layers[i] : TerrainLayer{};
+    tile[i] = std::max(layer.tileSize, 0.01f);
+    glActiveTexture(GL_TEXTURE0 + 3 + i);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(layer.texture));
+    program.Set(kSamplers[i], 3 + i);
+  }
+  // Grid point i of n sits at i / (n - 1) of the terrain; its texel centre at (i + 0.5) / n.
+  const float n = static_cast<float>(std::max(t.weight_resolution, 1));
+  program.Set("uWeightUv", n > 1 ? Vec2((n - 1) / n, 0.5f / n) : Vec2(0.0f, 0.5f));
+  program.Set("uWeights", kWeightsUnit);
+  glActiveTexture(GL_TEXTURE0 + kWeightsUnit);
+  glBindTexture(GL_TEXTURE_2D, t.weights.Id());
+  glActiveTexture(GL_TEXTURE0);
+  program.Set("uLayerTile", tile);
+}
+
 void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality) {
-  if (terrains_.empty()) return;
+  const Frustum frustum(view_proj);
   for (const TerrainEntry& t : terrains_) {
     ShadingVariant variant = ShadowVariant(quality);
     variant.layers = std::clamp(static_cast<int>(t.terrain->layers.size()), 1, Terrain::kMaxLayers);
-    variant.local_lights = lights_.ViewLightCount() > 0;
-    ShaderProgram& program = Program("terrain", variant);
-    program.Use();
-    BindLighting(program, camera);
-    program.Set("uViewProj", view_proj);
-    program.Set("uModel", t.model);
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(t.model));
-    glUniformMatrix3fv(program.Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-    const auto& layers = t.terrain->layers;
-    const int count = variant.layers;
-    Vec4 tile(10.0f);
-    static const char* const kSamplers[] = {"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
-    for (int i = 0; i < count; ++i) {
-      const TerrainLayer layer = i < static_cast<int>(layers.size()) ? layers[i] : TerrainLayer{};
-      tile[i] = std::max(layer.tileSize, 0.01f);
-      glActiveTexture(GL_TEXTURE0 + 3 + i);
-      glBindTexture(GL_TEXTURE_2D, textures_.Get(layer.texture));
-      program.Set(kSamplers[i], 3 + i);
-    }
-    // Grid point i of n sits at i / (n - 1) of the terrain; its texel centre at (i + 0.5) / n.
-    const float n = static_cast<float>(std::max(t.weight_resolution, 1));
-    program.Set("uWeightUv", n > 1 ? Vec2((n - 1) / n, 0.5f / n) : Vec2(0.0f, 0.5f));
-    program.Set("uWeights", kWeightsUnit);
-    glActiveTexture(GL_TEXTURE0 + kWeightsUnit);
-    glBindTexture(GL_TEXTURE_2D, t.weights.Id());
-    glActiveTexture(GL_TEXTURE0);
-    program.Set("uLayerTile", tile);
+    ShaderProgram* current = nullptr;
     t.mesh->BindSingle();
-    DrawVisibleChunks(t, view_proj, variant.local_lights ? &program : nullptr);
+    for (const MeshRange& chunk : t.chunks) {
+      Vec3 lo, hi;
+      WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
+      if (!frustum.Sees(lo, hi)) continue;
+      // Each chunk takes the lights that reach it, so a lamp costs only the ground near it.
+      variant.local_lights = lights_.Choose(lo, hi);
+      ShaderProgram& program = UseProgram("terrain", variant, camera, view_proj);
+      if (&program != current) {
+        PrepareTerrain(program, t, variant.layers);
+        current = &program;
+      }
+      if (variant.local_lights) lights_.Upload(program);
+      t.mesh->DrawRange(chunk.first_index, chunk.index_count);
+      ++stats_.draw_calls;
+      stats_.triangles += chunk.index_count / 3;
+    }
   }
 }
 
-void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_proj, ShaderProgram* lit) {
+ShaderProgram& SceneRenderer::UseProgram(const char* name, const ShadingVariant& variant, const Camera& camera,
+                                         const Mat4& view_proj) {
+  ShaderProgram& program = Program(name, variant);
+  program.Use();
+  if (prepared_.insert(program.Id()).second) {
+    BindLighting(program, camera);
+    program.Set("uViewProj", view_proj);
+    program.Set("uTexture", 0);
+  }
+  return program;
+}
+
+void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_proj) {
   const Frustum frustum(view_proj);
   for (const MeshRange& chunk : t.chunks) {
     Vec3 lo, hi;
     WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
     if (!frustum.Sees(lo, hi)) continue;
-    if (lit) lights_.Bind(*lit, lo, hi);
     t.mesh->DrawRange(chunk.first_index, chunk.index_count);
     ++stats_.draw_calls;
     stats_.triangles += chunk.index_count / 3;
@@ -511,16 +536,13 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
 
   const Mat4 view_proj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   lights_.SetView(view_proj, camera.Object().WorldPosition());
-  ShadingVariant lit_variant = ShadowVariant(quality);
-  lit_variant.local_lights = lights_.ViewLightCount() > 0;
-  ShaderProgram& lit = Program("lit", lit_variant);
-  lit.Use();
-  BindLighting(lit, camera);
-  lit.Set("uViewProj", view_proj);
-  lit.Set("uTexture", 0);
+  prepared_.clear();
+  ShadingVariant variant = ShadowVariant(quality);
   auto draw = [&](const Batch& b) {
+    variant.local_lights = lights_.Choose(b.lo, b.hi);
+    ShaderProgram& lit = UseProgram("lit", variant, camera, view_proj);
+    if (variant.local_lights) lights_.Upload(lit);
     const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
-    if (lit_variant.local_lights) lights_.Bind(lit, b.lo, b.hi);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(b.key.texture));
     mesh.BindInstances(instance_buffer_.Id(), b.first);
     mesh.DrawInstanced(b.count);
@@ -533,7 +555,6 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
   if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect);
 
   if (!blended_.empty()) {
-    lit.Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -100,12 +101,14 @@ class SceneRenderer {
   // The shadow part of the shading variant for this frame's light and quality.
   ShadingVariant ShadowVariant(const QualityProfile& quality) const;
   ShaderProgram& Program(const char* name, const ShadingVariant& variant);
+  // Puts the program in use, with the view's lighting the first time in a view.
+  ShaderProgram& UseProgram(const char* name, const ShadingVariant& variant, const Camera& camera, const Mat4& view_proj);
+  void PrepareTerrain(ShaderProgram& program, const TerrainEntry& terrain, int layer_count);
   void BindLighting(ShaderProgram& program, const Camera& camera);
   void DrawSky(const Camera& camera, float aspect);
   void DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality);
-  // Draws the chunks of a terrain that the view-projection can see; with lit, each chunk
-  // takes the point and spot lights that reach it.
-  void DrawVisibleChunks(const TerrainEntry& terrain, const Mat4& view_proj, ShaderProgram* lit = nullptr);
+  // Draws the chunks of a terrain that the view-projection can see.
+  void DrawVisibleChunks(const TerrainEntry& terrain, const Mat4& view_proj);
   void UploadWeights(TerrainEntry& entry);
   void ResolveSky();
   void EnsureShadowMap(int size);
@@ -128,6 +131,7 @@ class SceneRenderer {
   const RenderSettings* settings_ = &defaults_;
   SkyLook sky_;
   LightSelection lights_;
+  std::unordered_set<GLuint> prepared_;  // programs given this view's lighting
   ParticlePass particles_;
   const DirectionalLight* light_ = nullptr;
   Vec3 light_direction_{0.0f, -1.0f, 0.0f};

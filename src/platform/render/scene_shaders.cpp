@@ -1,6 +1,5 @@
 #include "platform/render/scene_shaders.h"
 
-#include "platform/render/lights.h"
 
 namespace platform::gfx {
 namespace {
@@ -8,8 +7,8 @@ namespace {
 std::string Preamble(const ShadingVariant& v) {
   return "#version 330 core\n#define SHADOW_MODE " + std::to_string(v.shadow_mode) + "\n#define SHADOW_TAPS " +
          std::to_string(v.shadow_taps) + "\n#define LAYERS " + std::to_string(v.layers) + "\n#define CUBE_SKY " +
-         (v.cube_sky ? "1" : "0") + "\n#define LOCAL_LIGHTS " + (v.local_lights ? "1" : "0") +
-         "\n#define STREAKS " + (v.streaks ? "1" : "0") + "\n#define MAX_LOCAL_LIGHTS " + std::to_string(kMaxLightsPerDraw) + "\n";
+         (v.cube_sky ? "1" : "0") + "\n#define LOCAL_LIGHTS " + std::to_string(v.local_lights) +
+         "\n#define STREAKS " + (v.streaks ? "1" : "0") + "\n#define TEXTURED " + (v.textured ? "1" : "0") + "\n";
 }
 
 constexpr const char* kInstanceInputs = R"(
@@ -23,23 +22,28 @@ layout(location = 11) in vec4 iParams;
 layout(location = 12) in vec4 iEmission;
 )";
 
-// Point and spot lights: a smooth window falloff to their range and a soft cone edge. The loop
-// runs the draw's light count, the same for every pixel of the draw.
+// Point and spot lights: a smooth window falloff to their range and a soft cone edge (a point
+// light's cone holds every direction). The loop has the draw's light count built in, so the
+// software rasteriser unrolls it with fixed uniform indices.
 constexpr const char* kLocalLights = R"(
-#if LOCAL_LIGHTS
-uniform int uLocalCount;
-uniform vec4 uLocalPos[MAX_LOCAL_LIGHTS];    // xyz position, w 1 / range²
-uniform vec4 uLocalColor[MAX_LOCAL_LIGHTS];  // rgb colour × intensity, w cos of the inner cone's half angle
-uniform vec4 uLocalSpot[MAX_LOCAL_LIGHTS];   // xyz where it points, w cos of the outer half angle
+#if LOCAL_LIGHTS > 0
+uniform vec4 uLocalPos[LOCAL_LIGHTS];    // xyz position, w 1 / range²
+uniform vec4 uLocalColor[LOCAL_LIGHTS];  // rgb colour × intensity, w cone offset
+uniform vec4 uLocalSpot[LOCAL_LIGHTS];   // xyz where it points, w cone scale (0: a point light)
+// How much of light i reaches along d (to the light); l: the unit direction.
+float Reach(int i, vec3 d, out vec3 l) {
+  float d2 = dot(d, d);
+  l = d * inversesqrt(max(d2, 1e-4));
+  float fall = clamp(1.0 - d2 * uLocalPos[i].w, 0.0, 1.0);
+  float cone = clamp(-dot(l, uLocalSpot[i].xyz) * uLocalSpot[i].w + uLocalColor[i].w, 0.0, 1.0);
+  return fall * fall * cone * cone * (3.0 - 2.0 * cone);
+}
 vec3 LocalLight(vec3 n, vec3 world) {
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < uLocalCount; ++i) {
-    vec3 d = uLocalPos[i].xyz - world;
-    float d2 = dot(d, d);
-    vec3 l = d * inversesqrt(max(d2, 1e-4));
-    float fall = clamp(1.0 - d2 * uLocalPos[i].w, 0.0, 1.0);
-    float cone = smoothstep(uLocalSpot[i].w, uLocalColor[i].w, -dot(l, uLocalSpot[i].xyz));
-    sum += uLocalColor[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
+  for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+    vec3 l;
+    float reach = Reach(i, uLocalPos[i].xyz - world, l);
+    sum += uLocalColor[i].rgb * (max(dot(n, l), 0.0) * reach);
   }
   return sum;
 }
@@ -97,7 +101,7 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 world, float receive, float specular, vec4 
   float highlight = specular * x * step(0.0001, ndl);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 direct = uLightColor * ndl * lit;
-#if LOCAL_LIGHTS
+#if LOCAL_LIGHTS > 0
   direct += LocalLight(n, world);
 #endif
   return albedo * (ambient + direct) + uLightColor * highlight * lit;
@@ -259,14 +263,11 @@ void main() {
   vec3 world = p + uCameraRight * (half_width * aCorner.x) + uCameraUp * (half_width * aCorner.y);
 #endif
   vec3 light = uLit;
-#if LOCAL_LIGHTS
+#if LOCAL_LIGHTS > 0
   // Lit as a face turned to each light: rain shows in the headlights' beams.
-  for (int i = 0; i < uLocalCount; ++i) {
-    vec3 d = uLocalPos[i].xyz - p;
-    float d2 = dot(d, d);
-    vec3 l = d * inversesqrt(max(d2, 1e-4));
-    float fall = clamp(1.0 - d2 * uLocalPos[i].w, 0.0, 1.0);
-    light += uLocalColor[i].rgb * (fall * fall * smoothstep(uLocalSpot[i].w, uLocalColor[i].w, -dot(l, uLocalSpot[i].xyz)));
+  for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+    vec3 l;
+    light += uLocalColor[i].rgb * Reach(i, uLocalPos[i].xyz - p, l);
   }
 #endif
   vCorner = aCorner;
@@ -294,7 +295,11 @@ void main() {
 #else
   float shape = clamp((1.0 - dot(vCorner, vCorner)) * 3.0, 0.0, 1.0);
 #endif
+#if TEXTURED
   vec4 texel = texture(uTexture, vCorner * 0.5 + 0.5);
+#else
+  vec4 texel = vec4(1.0);
+#endif
   float d = distance(vWorld, uEye);
   float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(vColor.rgb * texel.rgb, uFogColor, fog), vColor.a * texel.a * shape);

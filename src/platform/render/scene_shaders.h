@@ -14,8 +14,9 @@ struct ShadingVariant {
   int shadow_taps = 1;  // soft: 1, 4 or 9 filtered lookups
   int layers = 1;       // terrain: 1..4
   bool cube_sky = false;
-  bool local_lights = false;  // point and spot lights: a loop over the draw's lights
+  int local_lights = 0;       // point and spot lights of the draw: 0, 1, 2, 4 or 8
   bool streaks = false;       // particles: streaks rather than round dots
+  bool textured = false;      // particles: a texture multiplies the colour
   auto operator<=>(const ShadingVariant&) const = default;
 };
 

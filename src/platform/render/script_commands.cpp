@@ -1,6 +1,5 @@
 #include "platform/render/script_commands.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -14,13 +13,8 @@ namespace {
 
 using Result = ScriptRunner::Result;
 
-std::optional<double> Number(const std::string& text) {
-  double value = 0;
-  const auto end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
+// Finite numbers only: a nan pointer position would travel through the whole UI.
+std::optional<double> Number(const std::string& text) { return ScriptRunner::ParseNumber(text); }
 
 // A canvas point of the reference canvas, in screen pixels of the input's screen.
 Vec2 ToScreen(const Input& input, Vec2 canvas_point) {

@@ -42,14 +42,19 @@ std::uint64_t Terrain::ShapeKey() const {
   return h | 1;  // never 0, the empty cache's key
 }
 
+int Terrain::SampleResolution() const { return std::clamp(resolution, 2, kMaxResolution); }
+
 const std::vector<float>& Terrain::Samples() const {
   const std::uint64_t key = ShapeKey();
   if (key == cache_key_) return cache_;
-  const int n = std::max(resolution, 2);
+  const int n = SampleResolution();
+  if (resolution > kMaxResolution)
+    GetEngine().Log().Error("Terrain " + Object().Path() + ": resolution " + std::to_string(resolution) + " is more than " +
+                            std::to_string(kMaxResolution) + "; using " + std::to_string(kMaxResolution));
   const std::size_t count = static_cast<std::size_t>(n) * n;
   if (heights.empty()) {
     cache_ = Generate(n, seed, roughness);
-  } else if (heights.size() == count && resolution >= 2) {
+  } else if (heights.size() == count && resolution == n) {
     cache_.resize(count);
     std::transform(heights.begin(), heights.end(), cache_.begin(), [](float v) { return std::clamp(v, 0.0f, 1.0f); });
   } else {
@@ -128,7 +133,7 @@ const std::vector<Vec4>& Terrain::Weights() const {
   }
   // By height: each layer covers what lies below it from its fromHeight up, over a short blend.
   const std::vector<float>& h = Samples();
-  const int n = std::max(resolution, 2);
+  const int n = SampleResolution();
   weight_cache_.assign(h.size(), Vec4(0.0f));
   auto cover = [](float from, float height) {
     const float t = std::clamp((height - (from - 0.04f)) / 0.08f, 0.0f, 1.0f);

@@ -25,6 +25,7 @@ struct TerrainLayer {
 class Terrain : public Component {
  public:
   static constexpr int kMaxLayers = 4;
+  static constexpr int kMaxResolution = 2049;  // samples per side; more is a scene fault
 
   Vec3 size{200.0f, 20.0f, 200.0f};
   int resolution = 129;
@@ -41,7 +42,9 @@ class Terrain : public Component {
   bool SetLayerTexture(int layer, std::string texture);
   const std::string& LayerTexture(int layer) const;
 
-  // The heights in use (given or generated), resolution x resolution values 0..1.
+  // The resolution in use: resolution within 2..kMaxResolution.
+  int SampleResolution() const;
+  // The heights in use (given or generated), SampleResolution()² values 0..1.
   // Given heights of the wrong count are a scene fault: reported once, and the ground is flat.
   const std::vector<float>& Samples() const;
   // The surface height (object-local metres) at local x, z, interpolated; clamps at the edges.

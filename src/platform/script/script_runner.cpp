@@ -1,24 +1,25 @@
 #include "platform/script/script_runner.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <variant>
 
 #include "platform/engine/scene_loader.h"
+#include "platform/engine/text.h"
+#include "platform/script/builtin_commands.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
 namespace {
 
 constexpr double kDefaultTimeout = 30.0;  // simulated seconds
-
-std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+// A longer wait is a slip (1e300), not a session: a million seconds is eleven simulated days.
+constexpr double kLongestWait = 1e6;
+// Messages quote script text; a line of a megabyte is not worth printing whole.
+constexpr std::size_t kLongestMessage = 400;
 
 std::optional<long long> ParseInteger(const std::string& text) {
   long long value = 0;
@@ -27,9 +28,11 @@ std::optional<long long> ParseInteger(const std::string& text) {
   return value;
 }
 
-double TimeoutArg(const ScriptLine& line, std::size_t index) {
+// The timeout argument at index, the default when absent; an error text when it is no time.
+std::variant<double, std::string> TimeoutArg(const ScriptLine& line, std::size_t index) {
   if (line.args.size() <= index) return kDefaultTimeout;
-  return ParseNumber(line.args[index]).value_or(kDefaultTimeout);
+  if (auto seconds = ScriptRunner::ParseSeconds(line.args[index])) return *seconds;
+  return "not a timeout in seconds: " + line.args[index];
 }
 
 // Writes JSON to a file, or to stdout when no file is named.
@@ -46,7 +49,22 @@ ScriptRunner::Result Emit(const Json& doc, const ScriptLine& line) {
 
 }  // namespace
 
-Engine& ScriptContext::GetEngine() { return runner_.engine_; }
+std::optional<double> ScriptRunner::ParseNumber(const std::string& text) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ScriptRunner::ParseSeconds(const std::string& text) {
+  auto seconds = ParseNumber(text);
+  if (!seconds || *seconds < 0 || *seconds > kLongestWait) return std::nullopt;
+  return seconds;
+}
+
+std::string ScriptRunner::Quote(std::string_view text) { return Printable(Shortened(text, kLongestMessage)); }
+
+Engine& ScriptContext::GetEngine() { return *runner_.engine_; }
 void ScriptContext::Frame() { runner_.frame_(); }
 
 bool ScriptContext::FramesUntil(const std::function<bool()>& pred, double timeout_seconds) {
@@ -59,7 +77,7 @@ bool ScriptContext::FramesUntil(const std::function<bool()>& pred, double timeou
   return true;
 }
 
-ScriptRunner::ScriptRunner(Engine& engine, std::function<void()> frame) : engine_(engine), frame_(std::move(frame)) {
+ScriptRunner::ScriptRunner(Engine& engine, std::function<void()> frame) : engine_(&engine), frame_(std::move(frame)) {
   AddBuiltins();
 }
 
@@ -108,12 +126,12 @@ std::optional<std::string> ScriptRunner::Parse(const std::string& text, const st
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
     auto words = Split(raw);
-    const std::string where = source + ":" + std::to_string(number) + ": ";
+    const std::string where = Quote(source) + ":" + std::to_string(number) + ": ";
     if (!words) return where + "unclosed quote";
     if (words->empty()) continue;
     ScriptLine line{number, (*words)[0], {words->begin() + 1, words->end()}};
     auto it = commands_.find(line.command);
-    if (it == commands_.end()) return where + "unknown command '" + line.command + "'";
+    if (it == commands_.end()) return where + "unknown command '" + Quote(line.command) + "'";
     const int n = static_cast<int>(line.args.size());
     const Command& c = it->second;
     if (n < c.min_args || (c.max_args >= 0 && n > c.max_args))
@@ -125,7 +143,7 @@ std::optional<std::string> ScriptRunner::Parse(const std::string& text, const st
 
 std::optional<std::string> ScriptRunner::ParseFile(const std::string& path) {
   std::ifstream in(path);
-  if (!in) return path + ": cannot open the script";
+  if (!in) return Quote(path) + ": cannot open the script";
   std::stringstream ss;
   ss << in.rdbuf();
   return Parse(ss.str(), path);
@@ -133,18 +151,25 @@ std::optional<std::string> ScriptRunner::ParseFile(const std::string& path) {
 
 int ScriptRunner::Run() {
   for (const ScriptLine& line : lines_) {
-    if (quit_ || engine_.QuitRequested()) break;
+    if (quit_ || engine_->QuitRequested()) break;
     ScriptContext context(*this, line);
     if (Result failure = commands_.at(line.command).handler(context)) {
       ++failures_;
-      const std::string message = source_ + ":" + std::to_string(line.number) + ": " + line.command + ": " + *failure;
+      const std::string message = Quote(source_) + ":" + std::to_string(line.number) + ": " + line.command + ": " + Quote(*failure);
       messages_.push_back(message);
       std::cerr << message << std::endl;
     } else {
       ++passed_;
     }
   }
-  std::cerr << "script " << source_ << ": " << passed_ << " lines held, " << failures_ << " failed" << std::endl;
+  if (finish_)
+    for (const std::string& problem : finish_()) {
+      ++failures_;
+      const std::string message = Quote(source_) + ": at the end: " + Quote(problem);
+      messages_.push_back(message);
+      std::cerr << message << std::endl;
+    }
+  std::cerr << "script " << Quote(source_) << ": " << passed_ << " lines held, " << failures_ << " failed" << std::endl;
   return failures_ == 0 ? 0 : 1;
 }
 
@@ -152,8 +177,8 @@ void ScriptRunner::AddBuiltins() {
   auto find = [](ScriptContext& c, const std::string& path) { return c.GetEngine().FindByPath(path); };
 
   AddCommand("wait", 1, 1, [](ScriptContext& c) -> Result {
-    auto seconds = ParseNumber(c.Line().args[0]);
-    if (!seconds || *seconds < 0) return "not a number of seconds: " + c.Line().args[0];
+    auto seconds = ParseSeconds(c.Line().args[0]);
+    if (!seconds) return "not a number of seconds from 0 to 1e6: " + c.Line().args[0];
     const Micros until = c.GetEngine().Time().RealNow() + SecondsToMicros(*seconds);
     c.FramesUntil([&] { return c.GetEngine().Time().RealNow() >= until; }, *seconds + 1.0);
     return std::nullopt;
@@ -172,20 +197,26 @@ void ScriptRunner::AddBuiltins() {
       auto* o = find(c, path);
       return o && o->ActiveInHierarchy();
     };
-    if (!c.FramesUntil(active, TimeoutArg(c.Line(), 1))) return path + " did not become active";
+    auto timeout = TimeoutArg(c.Line(), 1);
+    if (auto* error = std::get_if<std::string>(&timeout)) return *error;
+    if (!c.FramesUntil(active, std::get<double>(timeout))) return path + " did not become active";
     return std::nullopt;
   }, "wait-until-active PATH [TIMEOUT]");
 
   AddCommand("wait-until-scene", 1, 2, [](ScriptContext& c) -> Result {
     const std::string& name = c.Line().args[0];
-    if (!c.FramesUntil([&] { return c.GetEngine().ActiveSceneName() == name; }, TimeoutArg(c.Line(), 1)))
+    auto timeout = TimeoutArg(c.Line(), 1);
+    if (auto* error = std::get_if<std::string>(&timeout)) return *error;
+    if (!c.FramesUntil([&] { return c.GetEngine().ActiveSceneName() == name; }, std::get<double>(timeout)))
       return "scene " + name + " was not loaded (scene is " + c.GetEngine().ActiveSceneName() + ")";
     return std::nullopt;
   }, "wait-until-scene NAME [TIMEOUT]");
 
   AddCommand("wait-until-log", 1, 2, [](ScriptContext& c) -> Result {
     const std::string& text = c.Line().args[0];
-    if (!c.FramesUntil([&] { return c.GetEngine().Log().Contains(text); }, TimeoutArg(c.Line(), 1)))
+    auto timeout = TimeoutArg(c.Line(), 1);
+    if (auto* error = std::get_if<std::string>(&timeout)) return *error;
+    if (!c.FramesUntil([&] { return c.GetEngine().Log().Contains(text); }, std::get<double>(timeout)))
       return "no log line \"" + text + "\"";
     return std::nullopt;
   }, "wait-until-log \"LINE\" [TIMEOUT]");
@@ -262,18 +293,7 @@ void ScriptRunner::AddBuiltins() {
   }, "expect-text PATH \"TEXT\"");
 
   AddCommand("expect-key", 2, 2, [](ScriptContext& c) -> Result {
-    const std::string& key = c.Line().args[0];
-    const std::string& want = c.Line().args[1];
-    PreferenceStore& prefs = c.GetEngine().Prefs();
-    if (!prefs.HasKey(key)) return "no stored key " + key;
-    const Json stored = prefs.ToJson()[key];
-    if (stored.is_number_integer()) {
-      auto number = ParseInteger(want);
-      if (!number || *number != stored.get<long long>()) return key + " is " + stored.dump() + ", expected " + want;
-    } else if (stored.get<std::string>() != want) {
-      return key + " is " + stored.dump() + ", expected \"" + want + "\"";
-    }
-    return std::nullopt;
+    return CompareStoredKey(c.GetEngine().Prefs(), c.Line().args[0], c.Line().args[1]);
   }, "expect-key KEY VALUE");
 
   AddCommand("expect-no-key", 1, 1, [](ScriptContext& c) -> Result {
@@ -288,7 +308,7 @@ void ScriptRunner::AddBuiltins() {
       prefs.SetInt(c.Line().args[0], static_cast<std::int32_t>(*number));
     else
       prefs.SetString(c.Line().args[0], c.Line().args[1]);
-    prefs.Save();
+    if (!prefs.Save()) return "stored but not saved: " + prefs.LastSaveError().value_or("unknown error");
     return std::nullopt;
   }, "set-key KEY VALUE");
 
@@ -303,6 +323,14 @@ void ScriptRunner::AddBuiltins() {
     return std::nullopt;
   }, "expect-scene NAME");
 
+  AddCommand("expect-time-scale", 1, 1, [](ScriptContext& c) -> Result {
+    auto want = ParseNumber(c.Line().args[0]);
+    if (!want) return "not a number: " + c.Line().args[0];
+    const float scale = c.GetEngine().Time().TimeScale();
+    if (std::abs(scale - *want) > 1e-6) return "time scale is " + std::to_string(scale) + ", expected " + c.Line().args[0];
+    return std::nullopt;
+  }, "expect-time-scale VALUE");
+
   AddCommand("dump-scene", 0, 1, [](ScriptContext& c) -> Result { return Emit(DumpObjects(c.GetEngine()), c.Line()); },
              "dump-scene [FILE]");
   AddCommand("dump-store", 0, 1, [](ScriptContext& c) -> Result { return Emit(c.GetEngine().Prefs().ToJson(), c.Line()); },
@@ -312,6 +340,23 @@ void ScriptRunner::AddBuiltins() {
     quit_ = true;
     return std::nullopt;
   }, "quit");
+
+  AddCommand("restart", 0, 0, [this](ScriptContext&) -> Result {
+    if (!restart_) return "this run cannot restart the game";
+    Restarted restarted = restart_();
+    std::string problems;
+    for (const std::string& p : restarted.problems) problems += (problems.empty() ? "" : "; ") + p;
+    if (!restarted.engine) {
+      quit_ = true;  // nothing left to run the lines on
+      return "the game did not start again" + (problems.empty() ? std::string() : ": " + problems);
+    }
+    engine_ = restarted.engine;
+    if (!problems.empty()) return problems;
+    return std::nullopt;
+  }, "restart");
+
+  AddEngineCommands(*this);
+  AddOutsideCommands(*this);
 }
 
 }  // namespace platform

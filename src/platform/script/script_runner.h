@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -52,6 +53,21 @@ class ScriptRunner {
   // frame advances the whole loop by one frame (the engine's Tick, plus whatever the app does).
   ScriptRunner(Engine& engine, std::function<void()> frame);
 
+  // What the run does after its last line, as an orderly exit would (the final save): each
+  // problem it returns counts as a failure, so the summary agrees with the exit status.
+  void SetFinish(std::function<std::vector<std::string>()> finish) { finish_ = std::move(finish); }
+  // The engine the commands act on from now on (after the app built a new one).
+  void Rebind(Engine& engine) { engine_ = &engine; }
+
+  // What `restart` does: end the run as an orderly exit would and start the game again on the
+  // same data folder. It returns the new engine (nullptr when the game could not start again,
+  // which ends the script) and the problems found on the way, which fail the line.
+  struct Restarted {
+    Engine* engine = nullptr;
+    std::vector<std::string> problems;
+  };
+  void SetRestart(std::function<Restarted()> restart) { restart_ = std::move(restart); }
+
   // Adds or replaces a command. min_args / max_args bound the argument count (-1: no bound).
   void AddCommand(std::string name, int min_args, int max_args, Handler handler, std::string usage = {});
 
@@ -69,6 +85,12 @@ class ScriptRunner {
 
   // Splits a line into words; double quotes group words, backslash escapes a quote.
   static std::optional<std::vector<std::string>> Split(const std::string& line);
+  // A finite number (no nan, inf or out-of-range values), or nothing.
+  static std::optional<double> ParseNumber(const std::string& text);
+  // A number of seconds to wait: finite, from 0 to a million.
+  static std::optional<double> ParseSeconds(const std::string& text);
+  // Script text as a message may show it: escaped (no terminal controls) and shortened.
+  static std::string Quote(std::string_view text);
 
  private:
   friend class ScriptContext;
@@ -80,8 +102,10 @@ class ScriptRunner {
   };
   void AddBuiltins();
 
-  Engine& engine_;
+  Engine* engine_;
   std::function<void()> frame_;
+  std::function<std::vector<std::string>()> finish_;
+  std::function<Restarted()> restart_;
   std::map<std::string, Command> commands_;
   std::vector<ScriptLine> lines_;
   std::string source_;

@@ -28,6 +28,14 @@ void FieldCodec<GamepadButton>::Read(const Json& j, const FieldContext&, Gamepad
   ThrowExpected("a gamepad button name (\"South\", \"Start\", \"A\", ...)", j);
 }
 
+bool KeyShortcut::OnTop(const UiButton& button) const {
+  const UiFrame& frame = InputOf(GetEngine()).LastUiFrame();
+  const UiNode* node = frame.Find(Object());
+  if (!node) return false;
+  const Vec2 centre = frame.ToScreen(*node, node->to_canvas.Apply(node->box.Center()));
+  return PointerRouter::HitTest(frame, centre).button == &button;
+}
+
 void KeyShortcut::Update() {
   auto* button = GetComponent<UiButton>();
   if (!button) return;
@@ -39,7 +47,7 @@ void KeyShortcut::Update() {
                          std::any_of(padButtons.begin(), padButtons.end(),
                                      [&](GamepadButton b) { return input.GetGamepadButtonDown(b); });
   if (!held_) {
-    if (went_down && button->PointerDown()) held_ = true;
+    if (went_down && OnTop(*button) && button->PointerDown()) held_ = true;
     return;
   }
   if (any_held) return;

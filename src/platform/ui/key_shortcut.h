@@ -1,8 +1,9 @@
 #pragma once
 // KeyShortcut: keys and gamepad buttons that work a UI button as a finger would. Going down
 // presses the button (it shows pressed and its press actions run); letting go releases it and
-// clicks. Only a press that starts while the button takes input counts, so one key can serve
-// two buttons that are never shown together (pause and resume). A shortcut whose object is
+// clicks. Only a press that starts while the button takes input and lies on top (a finger at
+// its centre would reach it, not a panel or an ad over it) counts, so one key can serve
+// buttons that are never on top together (pause and resume). A shortcut whose object is
 // hidden while held lets go without a click.
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace platform {
 
 class ComponentRegistry;
+class UiButton;
 
 // Keys and pad buttons are named in scene files ("Escape", "H", "Start", "A").
 template <>
@@ -37,6 +39,7 @@ class KeyShortcut : public Component {
   void OnDisable() override;
 
  private:
+  bool OnTop(const UiButton& button) const;
   bool held_ = false;
 };
 

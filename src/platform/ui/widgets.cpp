@@ -5,8 +5,8 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/key_shortcut.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/key_shortcut.h"
 
 namespace platform {
 

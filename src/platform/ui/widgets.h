@@ -127,7 +127,7 @@ class UiSlider : public Component {
   float value_ = 0.0f;
 };
 
-// Registers the widget types above, KeyShortcut and the sticks of joystick.h with their
+// Registers the widget types above, the sticks of joystick.h and KeyShortcut with their
 // scene-file names.
 void RegisterUiWidgets(ComponentRegistry& registry);
 

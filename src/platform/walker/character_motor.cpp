@@ -260,16 +260,6 @@ CharacterMotor::~CharacterMotor() = default;
 
 void CharacterMotor::Forget() { impl_->ground_id = 0; }
 
-bool CharacterMotor::Overlaps(const Vec3& centre, const MotorSettings& settings, const RigidBody* self) {
-  Impl& m = *impl_;
-  m.Prepare(settings, self);
-  m.world.Internal().Sync();
-  m.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-  PenetrationCallback callback(&m.probe, m.self);
-  m.world.Internal().world.contactTest(&m.probe, callback);
-  return callback.deepest > 1e-3f;
-}
-
 float CharacterMotor::Step(MotorState& state, const Vec3& wish, float dt, const MotorSettings& settings,
                            const RigidBody* self) {
   Impl& m = *impl_;

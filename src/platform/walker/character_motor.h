@@ -24,23 +24,23 @@ class RigidBody;
 class SceneObject;
 
 struct MotorSettings {
-  float radius = 0.3f;             // m, of the capsule
-  float height = 1.8f;             // m, end to end, caps included
-  float step_height = 0.45f;        // m, highest ledge walked up; also how far it keeps to falling ground
-  float max_slope = 45.0f;          // degrees, steepest ground it stands on
-  float skin = 0.02f;              // m, gap kept from surfaces
+  float radius = 0.3f;                // m, of the capsule
+  float height = 1.8f;                // m, end to end, caps included
+  float step_height = 0.45f;          // m, highest ledge walked up; also how far it keeps to falling ground
+  float max_slope = 45.0f;            // degrees, steepest ground it stands on
+  float skin = 0.02f;                 // m, gap kept from surfaces
   float ground_acceleration = 30.0f;  // m/s², towards the wished velocity on the ground
-  float air_acceleration = 6.0f;    // m/s², in the air
-  float max_fall_speed = 40.0f;      // m/s
+  float air_acceleration = 6.0f;      // m/s², in the air
+  float max_fall_speed = 40.0f;       // m/s
 };
 
 // What the motor keeps between steps; the owner may read it and reset it.
 struct MotorState {
-  Vec3 centre{0.0f};         // of the capsule, world
-  Vec3 velocity{0.0f};       // m/s
+  Vec3 centre{0.0f};    // of the capsule, world
+  Vec3 velocity{0.0f};  // m/s
   bool grounded = false;
   Vec3 ground_normal{0.0f, 1.0f, 0.0f};
-  Ref<SceneObject> ground;   // the object it stands on, if any
+  Ref<SceneObject> ground;  // the object it stands on, if any
 };
 
 class CharacterMotor {
@@ -56,9 +56,6 @@ class CharacterMotor {
 
   // Forgets the ground it rode, as after a teleport.
   void Forget();
-
-  // Whether the capsule, centred there, would touch anything solid (with the skin).
-  bool Overlaps(const Vec3& centre, const MotorSettings& settings, const RigidBody* self);
 
  private:
   struct Impl;

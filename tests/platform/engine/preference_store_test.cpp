@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,19 +91,76 @@ TEST(PreferenceStore, FailedSaveKeepsTheOldFileAndIsTriedAgain) {
   ASSERT_TRUE(store.Save());
   const std::string before = ReadFile(dir.Path() / "prefs.json");
 
-  // A folder where the temporary file goes makes the write fail, even for root.
-  std::filesystem::create_directories(dir.Path() / "prefs.json.tmp/blocker");
+  // A file size limit makes the write fail, even for root.
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit tiny = old_limit;
+  tiny.rlim_cur = 8;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   store.SetInt("Curreny", 2);
-  EXPECT_FALSE(store.Save());
-  EXPECT_EQ(ReadFile(dir.Path() / "prefs.json"), before);
-  EXPECT_NE(log.Lines().back().find("not saved"), std::string::npos);
-  EXPECT_TRUE(store.Dirty());
+  const bool saved = store.Save();
+  store.SetInt("Curreny", 3);
+  const bool saved_again = store.Save();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
 
-  std::filesystem::remove_all(dir.Path() / "prefs.json.tmp");
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(saved_again);
+  EXPECT_EQ(ReadFile(dir.Path() / "prefs.json"), before);
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(log.Lines()[0].rfind("error: preferences not saved: cannot write", 0), 0u) << log.Lines()[0];
+  EXPECT_EQ(log.Lines()[1].rfind("error: preferences not saved: cannot write", 0), 0u) << log.Lines()[1];
+  EXPECT_TRUE(store.Dirty());
+  EXPECT_TRUE(store.LastSaveError().has_value());
+  for (auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().filename(), "prefs.json") << "a failed save leaves no temporary file";
+
   EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.LastSaveError().has_value());
+  EXPECT_EQ(log.Lines().back(), "preferences saved again to " + (dir.Path() / "prefs.json").string());
   PreferenceStore reread(dir.Path() / "prefs.json", log);
   reread.Load();
-  EXPECT_EQ(reread.GetInt("Curreny"), 2);
+  EXPECT_EQ(reread.GetInt("Curreny"), 3);
+}
+
+TEST(PreferenceStore, APlantedLinkIsNeitherFollowedNorKept) {
+  TempDir dir;
+  TempDir elsewhere;
+  const auto target = elsewhere.Path() / "precious";
+  WriteFile(target, "precious");
+  std::filesystem::create_symlink(target, dir.Path() / "prefs.json.tmp");
+  LogSink log;
+  PreferenceStore store(dir.Path() / "prefs.json", log);
+  store.SetInt("Curreny", 5);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadFile(target), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.Path() / "prefs.json"));
+  EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"Curreny\": 5"), std::string::npos);
+
+  // What saves cut short leave behind goes, a link without what it points at.
+  WriteFile(dir.Path() / "prefs.json.tmp-0123456789abcdef", "half a save");
+  std::filesystem::create_directory(dir.Path() / "prefs.json.tmp-folder");
+  store.RemoveLeftovers();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.Path() / "prefs.json.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json.tmp-0123456789abcdef"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json.tmp-folder")) << "not a file of ours";
+  EXPECT_EQ(ReadFile(target), "precious");
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "prefs.json"));
+}
+
+TEST(PreferenceStore, ReadOnlyStoreWritesNothingAndLeavesADamagedFile) {
+  TempDir dir;
+  LogSink log;
+  WriteFile(dir.Path() / "prefs.json", "{ torn");
+  PreferenceStore store(dir.Path() / "prefs.json", log);
+  store.SetReadOnly("the data folder is in use by another game");
+  store.Load();
+  EXPECT_EQ(ReadFile(dir.Path() / "prefs.json"), "{ torn") << "only the folder's owner moves it aside";
+  store.SetInt("Curreny", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(ReadFile(dir.Path() / "prefs.json"), "{ torn");
+  EXPECT_EQ(log.Lines().back(), "error: preferences not saved: the data folder is in use by another game");
 }
 
 namespace {
@@ -154,6 +212,38 @@ TEST(PreferenceStore, KilledMidSaveLeavesTheOldOrTheNewFile) {
     previous = counter;
   }
   EXPECT_GT(saves_seen, 190) << "each round should have saved before it was killed";
+}
+
+TEST(PreferenceStore, TwoWritersOnOneFileNeverTearIt) {
+  // Two stores (no lock between them) saving one file in a loop, read all the while.
+  TempDir dir;
+  const auto file = dir.Path() / "prefs.json";
+  const std::string path = file.string();
+  pid_t pids[2] = {};
+  for (pid_t& pid : pids) {
+    char* argv[] = {const_cast<char*>(PREFS_CRASH_CHILD), const_cast<char*>(path.c_str()), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, PREFS_CRASH_CHILD, nullptr, nullptr, argv, environ), 0);
+  }
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  int reads = 0;
+  int bad_reads = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < until) {
+    ++reads;
+    if (StoredCounter(file) < 0) ++bad_reads;
+  }
+  int stopped_by_themselves = 0;
+  for (pid_t pid : pids) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status)) ++stopped_by_themselves;
+  }
+  EXPECT_EQ(bad_reads, 0) << "of " << reads << " reads";
+  EXPECT_EQ(stopped_by_themselves, 0) << "a save failed";
+  EXPECT_GT(reads, 100);
 }
 
 TEST(PreferenceStore, DataDirFollowsXdg) {

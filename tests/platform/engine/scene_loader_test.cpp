@@ -222,6 +222,32 @@ TEST_F(SceneFiles, DumpWritesTheSceneFileFormat) {
   EXPECT_EQ(dump["objects"][0]["components"][0]["mode"], "Drive");
 }
 
+TEST_F(SceneFiles, DumpKeepsTheWholeTransformAndLoadsBack) {
+  Scene("Posed", R"({"objects": [{"name": "Truck", "position": [1, 2, 3], "rotation": [10, 90, -5], "scale": [2, 1, 0.5],
+                                  "children": [{"name": "Plain"}]}]})");
+  engine().LoadSceneNow("Posed");
+  const Json dump = DumpObjects(engine());
+  const Json& truck = dump["objects"][0];
+  ASSERT_TRUE(truck.contains("rotation")) << truck.dump();
+  ASSERT_TRUE(truck.contains("scale")) << truck.dump();
+  const float want_rotation[] = {10, 90, -5};
+  const float want_scale[] = {2, 1, 0.5};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(truck["rotation"][i].get<float>(), want_rotation[i], 1e-3) << i;
+    EXPECT_NEAR(truck["scale"][i].get<float>(), want_scale[i], 1e-6) << i;
+  }
+  const Json& plain = truck["children"][0];
+  EXPECT_FALSE(plain.contains("rotation")) << "the identity is left out";
+  EXPECT_FALSE(plain.contains("scale"));
+
+  const Quat rotation = engine().FindByPath("/Truck")->LocalRotation();
+  Scene("Again", Json{{"objects", dump["objects"]}}.dump());
+  engine().LoadSceneNow("Again");
+  SceneObject* again = engine().FindByPath("/Truck");
+  EXPECT_NEAR(std::abs(glm::dot(again->LocalRotation(), rotation)), 1.0f, 1e-5f);
+  EXPECT_EQ(again->LocalScale(), Vec3(2, 1, 0.5f));
+}
+
 namespace {
 
 class PrefabReferences : public SceneFiles {
@@ -386,4 +412,80 @@ TEST_F(PrefabReferences, FaultsNameSceneFilePrefabObjectAndFieldAndLeaveTheScene
     EXPECT_EQ(engine().Roots().size(), roots);
     EXPECT_EQ(engine().FindByPath("/Fresh"), nullptr);
   }
+}
+
+namespace {
+
+// An object entry with `levels` objects nested one in another, the innermost named Last.
+std::string Nested(int levels, const std::string& innermost = R"({"name": "Last"})") {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += R"({"name": "N", "children": [)";
+  text += innermost;
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text;
+}
+
+}  // namespace
+
+TEST_F(PrefabReferences, DeepAndHugeFilesAreErrorsNotCrashes) {
+  // 128 levels load; 129 do not, however the depth is reached.
+  Scene("Deep", R"({"objects": [)" + Nested(128) + "]}");
+  EXPECT_NO_THROW(engine().LoadSceneNow("Deep"));
+  Prefab("deep/Tower", Nested(100));
+  const std::string too_deep = "objects nest deeper than 128 levels";
+  const std::pair<const char*, std::string> cases[] = {
+      {"children", Nested(129)},
+      {"thousands of children", Nested(17000)},
+      {"through a prefab", Nested(30, R"({"name": "Top", "prefab": "deep/Tower"})")},
+      {"under an override's target",
+       Nested(2, R"({"prefab": "deep/Tower", "overrides": [{"path": ")" + [] {
+         std::string p = "N";
+         for (int i = 0; i < 97; ++i) p += "/N";
+         return p;
+       }() + R"(", "children": [)" + Nested(29) + "]}]}")},
+  };
+  for (const auto& [what, entry] : cases) {
+    SCOPED_TRACE(what);
+    const std::string error = LoadError(R"({"objects": [)" + entry + "]}");
+    const bool named = error.find(too_deep) != std::string::npos ||
+                       error.find("nests lists and objects deeper than 512 levels") != std::string::npos;
+    EXPECT_TRUE(named) << error.substr(0, 300);
+    EXPECT_NE(error.find("Bad.json"), std::string::npos);
+  }
+  EXPECT_EQ(engine().ActiveSceneName(), "Deep");
+
+  // Lists nested far past any scene, and a file past the size limit, are refused before parsing.
+  const std::string lists = "{\"objects\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+  EXPECT_NE(LoadError(lists).find("Bad.json: nests lists and objects deeper than 512 levels"), std::string::npos);
+  std::string huge = R"({"objects": [{"name": "Big", "tag": ")";
+  huge += std::string((16u << 20) + 1, 'x') + "\"}]}";
+  const std::string error = LoadError(huge);
+  EXPECT_NE(error.find("Bad.json: "), std::string::npos) << error.substr(0, 300);
+  EXPECT_NE(error.find("is more than the 16777216 bytes a content file may hold"), std::string::npos)
+      << error.substr(0, 300);
+  Prefab("big/Crate", huge);
+  EXPECT_NE(LoadError(R"({"objects": [{"prefab": "big/Crate"}]})").find("a content file may hold"), std::string::npos);
+}
+
+namespace {
+
+// Its making fails the way a load that runs out of memory does.
+class Greedy : public Component {
+ public:
+  Greedy() { throw std::bad_alloc(); }
+};
+
+}  // namespace
+
+TEST_F(SceneFiles, ARunTimeSceneSwitchReportsAnyFailure) {
+  engine().Registry().Register<Greedy>("Greedy");
+  Scene("Good", kGood);
+  engine().LoadSceneNow("Good");
+  Scene("Hungry", R"({"objects": [{"name": "X", "components": [{"type": "Greedy"}]}]})");
+  engine().LoadScene("Hungry");
+  harness_.Frames(1);
+  ASSERT_TRUE(engine().LastSceneError().has_value());
+  EXPECT_EQ(*engine().LastSceneError(), "scene Hungry could not be loaded: std::bad_alloc");
+  EXPECT_TRUE(engine().Log().Contains("error: scene Hungry could not be loaded: std::bad_alloc"));
+  EXPECT_EQ(engine().ActiveSceneName(), "Good") << "read before anything changed";
 }

@@ -121,6 +121,26 @@ TEST(RenderLights, EachDrawTakesTheEightLightsNearestTheCamera) {
   }
 }
 
+TEST(RenderSun, GameCodeSetsItsIntensityAndShadowsAtRunTime) {
+  RenderFixture f(kW, kH);
+  Camera& camera = *f.AddCamera({0, 15, 1}, {90, 0, 0}).GetComponent<Camera>();
+  DirectionalLight& sun = *f.AddLight({60, 0, 0}, ShadowMode::Soft).GetComponent<DirectionalLight>();
+  f.AddMesh(MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, Color(0.6f, 0.6f, 0.6f, 1));
+  f.AddMesh(MeshKind::Box, {0, 1, 0}, {2, 2, 2}, Color(0.8f, 0.8f, 0.8f, 1));
+  const Vec3 lit_ground{0, 0, -3}, shadowed_ground{0, 0, 1.6f};
+  const Image soft = f.Capture(1);
+  sun.shadows = ShadowMode::None;
+  const Image none = f.Capture(1);
+  sun.intensity = 0.0f;
+  const Image night = f.Capture(1);
+  sun.intensity = 1.5f;  // a lightning flash
+  const Image flash = f.Capture(1);
+  EXPECT_GT(BrightnessAt(soft, camera, lit_ground), BrightnessAt(soft, camera, shadowed_ground) + 0.15f);
+  EXPECT_NEAR(BrightnessAt(none, camera, lit_ground), BrightnessAt(none, camera, shadowed_ground), 0.02f) << "shadows off";
+  EXPECT_LT(BrightnessAt(night, camera, lit_ground), BrightnessAt(none, camera, lit_ground) - 0.2f) << "no sun";
+  EXPECT_GT(BrightnessAt(flash, camera, lit_ground), BrightnessAt(none, camera, lit_ground) + 0.1f);
+}
+
 TEST(RenderMaterials, SwappingTheMainTextureChangesEveryRendererUsingIt) {
   RenderFixture f(kW, kH);
   Camera& camera = *f.AddCamera({0, 12, 0}, {90, 0, 0}).GetComponent<Camera>();

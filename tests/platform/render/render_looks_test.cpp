@@ -124,6 +124,10 @@ TEST(RenderLooks, WithoutWeightsLayersGoByHeightAndWrongCountsAreReported) {
   EXPECT_NEAR(t.WeightsAt(t.size.x, 0).y, 1.0f, 1e-5f) << "faulty weights: by height still";
   EXPECT_TRUE(h.engine().Log().Contains(
       "error: Terrain /trn: weights has 3 values, weightResolution 2 with 2 layers needs 8; layering it by height"));
+  t.resolution = 1 << 20;
+  EXPECT_EQ(t.SampleResolution(), Terrain::kMaxResolution) << "no terabyte of heights from a typo";
+  t.resolution = -3;
+  EXPECT_EQ(t.SampleResolution(), 2);
 }
 
 TEST(RenderLooks, EveryLevelTextureIsBuiltIn) {

@@ -55,6 +55,7 @@ expect-key Gdpr "ShowRelevant"
 slider /Canvas/Far 350.5
 set-key Extra 5
 expect-key Extra 5
+expect-time-scale 1
 )"),
             0);
   EXPECT_EQ(clicks_, 1);
@@ -69,6 +70,14 @@ TEST_F(Scripts, FailuresNameTheirLineAndTheRunGoesOn) {
   EXPECT_NE(runner_.Messages()[1].find("t.script:2:"), std::string::npos);
   EXPECT_NE(runner_.Messages()[2].find("t.script:3: click: /Canvas/Hidden has no button"), std::string::npos);
   EXPECT_EQ(clicks_, 1) << "the line after the failures still ran";
+}
+
+TEST_F(Scripts, TimeScaleIsChecked) {
+  harness_.engine().Time().SetTimeScale(0.0f);
+  EXPECT_EQ(RunScript("expect-time-scale 0\nexpect-time-scale 1\n"), 1);
+  ASSERT_EQ(runner_.Messages().size(), 1u);
+  EXPECT_NE(runner_.Messages()[0].find("t.script:2: expect-time-scale: time scale is 0"), std::string::npos)
+      << runner_.Messages()[0];
 }
 
 TEST_F(Scripts, UnreadableLinesStopTheRunBeforeItStarts) {
@@ -102,4 +111,39 @@ TEST(ScriptWords, QuotesGroupAndEscape) {
   ASSERT_TRUE(words);
   EXPECT_EQ(*words, (std::vector<std::string>{"expect-text", "/A", "two words", "say \"hi\""}));
   EXPECT_EQ(ScriptRunner::Split("expect-log \"a # b\"")->at(1), "a # b");
+}
+
+TEST_F(Scripts, NumbersThatAreNoTimeFailNamingTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait nan", "t.script:1: wait: not a number of seconds from 0 to 1e6: nan"},
+      {"wait inf", "t.script:1: wait: not a number of seconds from 0 to 1e6: inf"},
+      {"wait 1e300", "t.script:1: wait: not a number of seconds from 0 to 1e6: 1e300"},
+      {"wait -1", "t.script:1: wait: not a number of seconds from 0 to 1e6: -1"},
+      {"wait-until-active /Canvas/Hidden nan", "t.script:1: wait-until-active: not a timeout in seconds: nan"},
+      {"wait-until-log \"x\" -inf", "t.script:1: wait-until-log: not a timeout in seconds: -inf"},
+      {"slider /Canvas/Far nan", "t.script:1: slider: not a number: nan"},
+  };
+  for (auto [line, message] : cases) {
+    SCOPED_TRACE(line);
+    ScriptRunner runner(harness_.engine(), [this] { harness_.Frames(1); });
+    ASSERT_FALSE(runner.Parse(line, "t.script"));
+    EXPECT_EQ(runner.Run(), 1);
+    ASSERT_EQ(runner.Messages().size(), 1u);
+    EXPECT_EQ(runner.Messages()[0], message);
+  }
+  EXPECT_EQ(harness_.engine().Time().FrameCount(), 0) << "no line was taken as held";
+}
+
+TEST_F(Scripts, ScriptTextInMessagesIsEscapedAndShortened) {
+  parse_error_.clear();
+  EXPECT_EQ(RunScript("\x1b[2J\x1b]0;owned\x07 /Canvas\n"), -1);
+  EXPECT_EQ(parse_error_, "t.script:1: unknown command '\\x1b[2J\\x1b]0;owned\\x07'");
+
+  EXPECT_EQ(RunScript(std::string(1 << 20, 'x') + "\n"), -1);
+  EXPECT_LT(parse_error_.size(), 500u);
+  EXPECT_NE(parse_error_.find("more bytes)'"), std::string::npos) << parse_error_;
+
+  EXPECT_EQ(RunScript("expect-text /Canvas/Label \"\x1b[31mred\"\n"), 1);
+  ASSERT_EQ(runner_.Messages().size(), 1u);
+  EXPECT_EQ(runner_.Messages()[0], "t.script:1: expect-text: text is \"Coins 100\", expected \"\\x1b[31mred\"");
 }

@@ -181,6 +181,31 @@ TEST(MotionOnRamps, WalksUpAGentleSlopeButNotASteepOne) {
   }
 }
 
+TEST_F(Motion, WalksAcrossRollingTerrainOnItsSurface) {
+  // 60 m of gentle hills, up to 3 m high, from the origin.
+  auto& hills = GetEngine().CreateObject("Hills");
+  constexpr int kSamples = 61;
+  std::vector<float> heights;
+  for (int z = 0; z < kSamples; ++z)
+    for (int x = 0; x < kSamples; ++x)
+      heights.push_back(0.5f + 0.25f * std::sin(x * 0.3f) + 0.25f * std::cos(z * 0.23f));
+  auto& terrain = hills.AddComponent<TerrainCollider>();
+  terrain.SetHeights(kSamples, kSamples, heights, Vec3(60.0f, 3.0f, 60.0f));
+  auto& walker = Walker(Vec3(30.0f, terrain.HeightAt(30.0f, 5.0f) + 0.5f, 5.0f));
+  Seconds(0.5);
+  walker.SetMoveOverride(Vec3(0.0f, 0.0f, 1.0f));
+  float lowest = 1e9f;
+  int airborne = 0;
+  for (int i = 0; i < 700 && Feet().z < 50.0f; ++i) {
+    Steps(1);
+    lowest = std::min(lowest, Feet().y - terrain.HeightAt(Feet().x, Feet().z));
+    airborne += !walker.Grounded();
+  }
+  EXPECT_GE(Feet().z, 50.0f);
+  EXPECT_GT(lowest, -0.02f) << "it sank into the ground";
+  EXPECT_LT(airborne, 10);
+}
+
 TEST_F(Motion, ABodyInTheWayIsNeitherEnteredNorPushed) {
   Floor();
   // A parked truck: a heavy dynamic body of two boxes.

@@ -1,0 +1,51 @@
+#pragma once
+// One run of the game: the engine with the whole game installed, its frame and what an
+// orderly exit does. A script's `restart` finishes one and starts another on the same folders.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_options.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+
+class GameRun {
+ public:
+  static constexpr platform::Micros kSimulatedFrame = 16667;  // 1/60 s
+  static constexpr platform::Micros kLongestFrame = 100000;   // a longer hitch counts as this much
+
+  struct StartFailure {
+    int status;  // the exit status it calls for
+    std::string message;
+  };
+
+  // stop_requested: a signal asked the game to end.
+  GameRun(const AppOptions& options, std::function<bool()> stop_requested);
+  ~GameRun();
+
+  // Builds the engine and loads the entry scene.
+  std::optional<StartFailure> Start();
+  // What an orderly exit does: the final save (and at the last exit, the screenshot of
+  // --screenshot); then the engine is gone. What went wrong in the run (a scene that failed to
+  // load included), one line each.
+  enum class Exit { Last, BeforeRestart };
+  std::vector<std::string> Finish(Exit exit = Exit::Last);
+
+  platform::Engine& GetEngine() { return *engine_; }
+  bool Running() const { return engine_ != nullptr; }
+  void Frame();
+  long long FrameCount() const { return frames_; }
+  // Scripts and headless runs use the simulated clock, so every replay is the same.
+  bool Simulated() const { return options_.headless || options_.script.has_value(); }
+
+ private:
+  const AppOptions& options_;
+  std::function<bool()> stop_requested_;
+  std::unique_ptr<platform::Engine> engine_;
+  platform::SteadyClock wall_;
+  platform::Micros last_ = 0;
+  long long frames_ = 0;
+  bool scene_error_reported_ = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Reading content JSON (scene and prefab files) within limits, so that a hostile or broken
+// file is an error with a reason instead of a crash: at most kMaxFileBytes, nested at most
+// kMaxDepth arrays and objects deep (checked before parsing, which would take about thirty
+// times the file's size in memory for a file of nested lists).
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+inline constexpr std::size_t kMaxContentFileBytes = 16u << 20;  // 16 MiB: a hundred times today's largest scene
+inline constexpr std::size_t kMaxContentJsonDepth = 512;
+
+// Parses text into out; returns why it could not, or nothing.
+std::optional<std::string> ParseContentJson(std::string_view text, nlohmann::json& out);
+// Reads and parses a file; returns why it could not (naming the file), or nothing.
+std::optional<std::string> ReadContentJson(const std::filesystem::path& file, nlohmann::json& out);
+
+}  // namespace platform
