@@ -84,7 +84,7 @@ def rig_catalogue():
         return json.load(f)
 
 
-def truck_entry(truck, index, cargo_module):
+def truck_entry(truck, index, cargo_module, walk_hud):
     """A truck of the level: the rig prefab with GamePlay, the walker's enter zone, the
     obstacle the city's walkers steer round, the rain that travels with it and, on a tractor,
     TrailerAttach at its coupling."""
@@ -100,6 +100,12 @@ def truck_entry(truck, index, cargo_module):
     ]
     if cargo_module:
         children += cargo_module.truck_cargo(name)
+    def enter_zone(model):
+        if walk_hud:
+            return walk_hud.enter_zone(model)
+        return {"type": "BoxCollider", "isTrigger": True, "size": r3((width + 3.0, 3.0, length + 3.0)),
+                "center": [0, 1.6, 0]}
+
     overrides = []
     for camera in ("DriverCamera", "TopCamera"):
         overrides.append({"path": camera, "component": "Camera", "field": "farClipPlane", "value": 300})
@@ -109,8 +115,7 @@ def truck_entry(truck, index, cargo_module):
         {"type": "GamePlay", "DriverCamera": f"{path}/DriverCamera", "TopCamera": f"{path}/TopCamera",
          "Headlights": f"{path}/Headlights", "Lights": f"{path}/Lights", "Rain": f"{path}/Rain",
          "DriveCamera": CHASE, "BodyCameraTpsDistance": round(9.0 + 0.5 * index, 2), "BodyCameraTpsHeight": 3.4},
-        {"type": "BoxCollider", "isTrigger": True, "size": r3((width + 3.0, 3.0, length + 2.0)),
-         "center": [0, 1.5, 0]},
+        enter_zone(truck),
         {"type": "NavObstacle", "shape": "Box", "size": r3((width + 0.4, 3.2, length + 0.4)), "center": [0, 1.6, 0]},
     ]
     return {"name": name, "prefab": f"rigs/{name}", "tag": "Player", "active": False,
@@ -203,8 +208,9 @@ SKIES = {
                 "fogColor": rgba(0.86, 0.89, 0.93)},
     "RainSky": {"sky": "Cube", "cube": "Storm", "ambientColor": rgba(0.3, 0.32, 0.36),
                 "groundAmbientColor": rgba(0.16, 0.16, 0.17), "fogColor": rgba(0.42, 0.45, 0.5)},
-    "NightSky": {"sky": "Cube", "cube": "Night", "ambientColor": rgba(0.12, 0.14, 0.22),
-                 "groundAmbientColor": rgba(0.05, 0.05, 0.07), "fogColor": rgba(0.05, 0.06, 0.1)},
+    # Moonlight enough to see the land's shape; the road ahead is the headlights' to show.
+    "NightSky": {"sky": "Cube", "cube": "Night", "ambientColor": rgba(0.2, 0.23, 0.34),
+                 "groundAmbientColor": rgba(0.08, 0.08, 0.11), "fogColor": rgba(0.06, 0.07, 0.12)},
 }
 
 
@@ -347,7 +353,7 @@ def scene(levels):
         obj("Environment", children=level_build.environments()),
         level_refs(levels),
         markers(levels),
-        obj("Trucks", children=[truck_entry(t, i, cargo) for i, t in enumerate(catalogue["trucks"])]),
+        obj("Trucks", children=[truck_entry(t, i, cargo, walk_hud) for i, t in enumerate(catalogue["trucks"])]),
         obj("Trailers", children=[trailer_entry(t, catalogue, cargo) for t in catalogue["trailers"]]),
         cameras(), arrow(), minimaps(),
         level_build.city_traffic(),

@@ -69,6 +69,8 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+
 PhysicsWorld& InstallPhysics(Engine& engine) {
   if (auto* world = engine.GetSystem<PhysicsWorld>()) return *world;
   return engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
@@ -80,10 +82,6 @@ PhysicsWorld& RequirePhysics(Engine& engine, const char* who) {
 }
 
 namespace physics_internal {
-
-namespace {
-constexpr btScalar kColliderMoveSquared = 1e-6f;  // (1 mm)^2
-}  // namespace
 
 std::uint64_t ChainHash(const SceneObject& object) {
   std::uint64_t h = 1469598103934665603ull;
@@ -258,11 +256,12 @@ void WorldImpl::ResolveColliders() {
           const btTransform local = BodyFrame(*rec.owner->body).inverse() *
                                     MakeTransform(c.Object().WorldRotation(), c.Object().WorldPosition()) *
                                     rec.shape_offset;
+          // Read back from world poses, the place is off by float rounding, which grows with the
+          // distance from the origin (and a body drawn between steps, turning, shows it every
+          // frame); only a real move, a millimetre or half a degree or more, rebuilds the body.
           const btTransform& was = rec.owner->compound->getChildTransform(rec.child_index);
-          // Far from the origin, floats put a collider that rode along with its body some
-          // 1e-5 m off; only a real move (over a millimetre) rebuilds the compound.
-          if ((local.getOrigin() - was.getOrigin()).length2() > kColliderMoveSquared ||
-              std::abs(local.getRotation().dot(was.getRotation())) < 1.0f - 1e-7f)
+          if ((local.getOrigin() - was.getOrigin()).length2() > 1e-6f ||
+              std::abs(local.getRotation().dot(was.getRotation())) < 1.0f - 1e-5f)
             rec.owner->rebuild = true;
         }
       } else {

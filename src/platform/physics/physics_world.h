@@ -48,6 +48,8 @@ class PhysicsWorld final : public EngineSystem {
   void SetGravity(const Vec3& metres_per_second_squared);
   // Physics steps taken so far.
   std::uint64_t StepCount() const;
+  // Colliders in the world now: those of enabled components on active objects.
+  std::size_t ColliderCount() const;
 
   // For platform kinds built on the same Bullet world (vehicles); see internal/bullet_world.h.
   physics_internal::WorldImpl& Internal() { return *impl_; }

@@ -190,5 +190,27 @@ TEST_F(Bodies, AnInterpolatedBodyGlidesBetweenStepsAndAHandMoveStands) {
   EXPECT_EQ(world().StepCount(), steps + 1);
 }
 
+// Far from the origin, a turning body drawn between steps reads its colliders back a hair off
+// their places in it: that is no move within the body, and rays between frames (a chase
+// camera casts some every frame) leave it its pace.
+TEST_F(Bodies, ATurningBodyFarOutKeepsItsPaceUnderRaysBetweenFrames) {
+  auto& cart = Object("Cart", Vec3(400.0f, 20.0f, -450.0f));
+  auto& body = Body(cart, 100.0f, false);
+  Box(Object("Front", Vec3(0.0f, 0.0f, 1.5f), &cart), Vec3(2.0f, 1.0f, 2.0f));
+  Box(Object("Back", Vec3(0.0f, 0.0f, -1.5f), &cart), Vec3(2.0f, 1.0f, 2.0f));
+  body.SetInterpolate(true);
+  Steps(2);
+  body.SetVelocity(Vec3(5.0f, 0.0f, 0.0f));
+  body.SetAngularVelocity(Vec3(0.0f, 0.3f, 0.0f));
+  Steps(2);
+  const Vec3 start = cart.WorldPosition();
+  const platform::Vec3 velocity = body.Velocity();
+  for (int frame = 0; frame < 120; ++frame) {
+    harness.Frames(1);
+    world().Raycast(cart.WorldPosition() + Vec3(0.0f, 5.0f, -10.0f), Vec3(0.0f, -1.0f, 0.0f), 20.0f);
+  }
+  EXPECT_NEAR(glm::length(cart.WorldPosition() - start), 2.0f * glm::length(velocity), 0.2f);
+}
+
 }  // namespace
 }  // namespace physics_test

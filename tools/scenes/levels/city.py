@@ -218,7 +218,7 @@ def build(index, spec):
                 px, pz = zx + sgn * 5.2, zz
                 vyaw = zyaw
             else:
-                px, pz = zx + fx * sgn * 10.5, zz + fz * sgn * 10.5
+                px, pz = zx + fx * sgn * 14.0, zz + fz * sgn * 14.0
                 vyaw = zyaw
             parts.append(parked_car(f"Van{k + 1}", (px, 0, pz), vyaw, color_index=k + 2, van=True))
 
@@ -235,6 +235,10 @@ def build(index, spec):
                     comp["points"] = [p.replace("{LEVEL}", name) for p in comp["points"]]
         parts.append(obj("Walkers", children=walkers + points))
         parts.append(obj("WalkGround", children=walk_ground))
+
+    # Between vans at a kerb bay the rig keeps out from the kerb until it turns in.
+    if spec.get("zone_vans") and "yard" not in spec:
+        lanes.append((drive.length - 30, drive.length - 6, -1.2))
 
     # Route: along the drive (moving over round works), then into the yard or the bay.
     pts = []

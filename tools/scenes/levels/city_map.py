@@ -92,7 +92,7 @@ def sidewalks():
                 kids.append(place(f"Walk{i}{j}{n}", (px, 0, pz), box_collider((sx, KERB, sz), center=(0, KERB / 2, 0)),
                                   level_fail(), children=[
                                       look("Paving", (0, KERB / 2, 0), "Box", (sx, KERB, sz), PAVING, texture="concrete",
-                                           tiling=(sx / 3, sz / 3))]))
+                                           tiling=(sx / 3, sz / 3), shadows=False)]))
     return obj("Sidewalks", children=kids)
 
 
@@ -195,18 +195,19 @@ def lamps():
                 side = 1 if (i + j + k) % 2 else -1
                 for along_x in (False, True):
                     px, pz = (CX + u + side * (HALF + 0.8), CZ + v) if not along_x else (CX + v, CZ + u + side * (HALF + 0.8))
-                    kids.append(street_lamp(f"Lamp{n + 1:03d}", (px, KERB, pz), lit=(n % 2 == 0)))
+                    kids.append(street_lamp(f"Lamp{n + 1:03d}", (px, KERB, pz)))
                     n += 1
     return obj("Lamps", children=kids)
 
 
 def street_lamp(name, pos, lit=True):
-    kids = [look("Pole", (0, 3.0, 0), "Cylinder", (0.18, 6.0, 0.18), rgba(0.2, 0.22, 0.24), segments=8),
+    """A lamp post; its head glows. The city is seen by day and in the rain, never at night,
+    and a software rasteriser pays for every lamp that lights the street, so the light is the
+    glow alone."""
+    del lit
+    kids = [look("Pole", (0, 3.0, 0), "Box", (0.16, 6.0, 0.16), rgba(0.2, 0.22, 0.24), shadows=False),
             look("Head", (0, 6.0, 0), "Box", (0.6, 0.22, 0.6), LAMP_HEAD, emission=rgba(0.9, 0.82, 0.55),
                  shadows=False)]
-    if lit:
-        kids.append(place("Light", (0, 5.8, 0), {"type": "PointLight", "color": rgba(1, 0.88, 0.65), "intensity": 1.6,
-                                                "range": 18}))
     return place(name, pos, {"type": "CylinderCollider", "radius": 0.12, "height": 6, "center": [0, 3, 0]},
                  children=kids)
 

@@ -60,9 +60,21 @@ OFFROAD = [
 
 
 class Track:
-    def __init__(self, control):
+    def __init__(self, control, deck=None):
+        """deck: (x, z, yaw, half span, half width, top) of a bridge the track crosses."""
         self.pts = resample(catmull_rom(control, 4.0), 2.0)
         self.s = cumulative(self.pts)
+        self.deck = deck
+
+    def surface(self, x, z):
+        if self.deck:
+            bx, bz, yaw, half, width, top = self.deck
+            a = math.radians(yaw)
+            along = (x - bx) * math.sin(a) + (z - bz) * math.cos(a)
+            across = (x - bx) * math.cos(a) - (z - bz) * math.sin(a)
+            if abs(along) <= half and abs(across) <= width:
+                return top
+        return t.surface(x, z)
 
     @property
     def length(self):
@@ -78,7 +90,7 @@ class Track:
         f = (d - self.s[k]) / seg
         ux, uz = (bx - ax) / seg, (bz - az) / seg
         x, z = ax + (bx - ax) * f + uz * off, az + (bz - az) * f - ux * off
-        return x, t.surface(x, z), z, math.degrees(math.atan2(ux, uz))
+        return x, self.surface(x, z), z, math.degrees(math.atan2(ux, uz))
 
 
 RUT = rgba(0.32, 0.25, 0.18)
@@ -93,8 +105,8 @@ def ruts(track, every=8.0):
             x0, y0, z0, _ = track.at(d, side)
             x1, y1, z1, _ = track.at(d + every, side)
             run = math.hypot(x1 - x0, z1 - z0)
-            out.append(look(f"Rut{n + 1:03d}", ((x0 + x1) / 2, (y0 + y1) / 2 + 0.035, (z0 + z1) / 2), "Box",
-                            (0.5, 0.04, run + 0.3), RUT, yaw=math.degrees(math.atan2(x1 - x0, z1 - z0)),
+            out.append(look(f"Rut{n + 1:03d}", ((x0 + x1) / 2, (y0 + y1) / 2 + 0.05, (z0 + z1) / 2), "Plane",
+                            (0.5, 1, run + 0.3), RUT, yaw=math.degrees(math.atan2(x1 - x0, z1 - z0)),
                             pitch=-math.degrees(math.atan2(y1 - y0, run)), shadows=False))
             n += 1
         d += every
@@ -138,7 +150,7 @@ def build(index, spec):
     night = LOOKS[index % 4] == "night"
     parts = []
     control = list(spec["track"])
-    bridge_top = None
+    bridge_top, deck = None, None
     if "bridge" in spec:
         bx, bz, byaw = spec["bridge"]
         fx, fz = math.sin(math.radians(byaw)), math.cos(math.radians(byaw))
@@ -146,6 +158,7 @@ def build(index, spec):
         control[k:k + 1] = [(bx - fx * 34, bz - fz * 34), (bx, bz), (bx + fx * 34, bz + fz * 34)]
         objs, bridge_top = timber_bridge(bx, bz, byaw)
         parts += objs
+        deck = (bx, bz, byaw, 32.0, 2.75, bridge_top)
     if "ford" in spec:
         # Down the ford's ramps square to the river, whichever way the track crosses.
         fx, fz, fyaw = t.FORDS[spec["ford"]]
@@ -157,7 +170,7 @@ def build(index, spec):
         control[k:k + 1] = [(fx + sgn * ux * near, fz + sgn * uz * near), (fx + sgn * ux * 30, fz + sgn * uz * 30),
                             (fx, fz), (fx - sgn * ux * 30, fz - sgn * uz * 30),
                             (fx - sgn * ux * far, fz - sgn * uz * far)]
-    track = Track(control)
+    track = Track(control, deck)
     for kind in ("logs", "rocks", "mud"):
         for d, _ in spec.get(kind, []):
             if not 15 <= d <= track.length - 25:
@@ -192,8 +205,6 @@ def build(index, spec):
     zs = [p[1] for p in track.pts]
     for n, (cx, cz, yaw, length) in enumerate(t.water_cells(min(xs) - 100, min(zs) - 100, max(xs) + 100,
                                                              max(zs) + 100)):
-        if bridge_top is not None and math.hypot(cx - spec["bridge"][0], cz - spec["bridge"][1]) < 4:
-            pass
         parts.append(water(f"River{n + 1:03d}", (cx, t.WATER_LEVEL + 0.1, cz),
                            (32.0, t.WATER_LEVEL - t.RIVER_BED, length + 0.5), yaw, surface=False))
 

@@ -151,9 +151,7 @@ def lamps():
                               look("Pole", (0, 4.5, 0), "Cylinder", (0.25, 9, 0.25), rgba(0.25, 0.27, 0.3),
                                    segments=8),
                               look("Head", (0, 9.0, 0), "Box", (1.6, 0.3, 0.5), rgba(1, 0.96, 0.8),
-                                   emission=rgba(0.9, 0.85, 0.6), shadows=False),
-                              place("Light", (0, 8.8, 0), {"type": "PointLight", "color": rgba(1, 0.92, 0.75),
-                                                          "intensity": 2.0, "range": 26})]))
+                                   emission=rgba(0.9, 0.85, 0.6), shadows=False)]))
     return obj("LampPosts", children=kids)
 
 

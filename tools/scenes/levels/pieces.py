@@ -121,7 +121,7 @@ def rock(name, pos, radius, material=None, squash=0.7, yaw=0.0):
     return place(name, pos, {"type": "SphereCollider", "radius": round(radius * 0.85, 3),
                              "center": [0, round(h * 0.55, 3), 0]}, yaw=yaw, tag="Hurdle",
                  children=[look("Stone", (0, h * 0.55, 0), "Sphere", (2 * radius, 2 * h, 1.7 * radius),
-                                ROCK, texture="rock", material=material, segments=10)])
+                                ROCK, texture="rock", material=material, segments=7)])
 
 
 def barrel(name, pos, color=rgba(0.15, 0.35, 0.7)):
@@ -159,9 +159,9 @@ def parked_car(name, pos, yaw, color_index=0, van=False):
 
 def post(name, pos, night=False):
     """A marker post beside a track, with a reflector that glows in the dark."""
-    kids = [look("Pole", (0, 0.6, 0), "Box", (0.14, 1.2, 0.14), PAINT_WHITE),
+    kids = [look("Pole", (0, 0.6, 0), "Box", (0.14, 1.2, 0.14), PAINT_WHITE, shadows=False),
             look("Band", (0, 1.05, 0), "Box", (0.15, 0.18, 0.15), REFLECTOR,
-                 emission=rgba(0.9, 0.4, 0.05) if night else None)]
+                 emission=rgba(0.9, 0.4, 0.05) if night else None, shadows=False)]
     return place(name, pos, children=kids)
 
 

@@ -84,7 +84,10 @@ def _pieces(first, last, max_len=9.0, max_turn=4.0, max_pitch=0.012):
     return out
 
 
-def _box_between(name, a, b, width, lift, thick, material, offset=0.0, overlap=0.35, collider=False, extra=None):
+def _box_between(name, a, b, width, lift, thick, material, offset=0.0, overlap=0.35, collider=False, extra=None,
+                 flat=False):
+    """A box from road point a to b (x, z, height), pitched to the slope; flat: only its top
+    face, a plane, which is all the eye sees of the road and costs a sixth of the triangles."""
     (ax, az), (bx, bz) = a[:2], b[:2]
     ay, by = a[2], b[2]
     dx, dz = bx - ax, bz - az
@@ -95,6 +98,9 @@ def _box_between(name, a, b, width, lift, thick, material, offset=0.0, overlap=0
     cx, cz = (ax + bx) / 2 + rx * offset, (az + bz) / 2 + rz * offset
     cy = (ay + by) / 2 + lift - thick / 2
     length = math.hypot(run, by - ay) + overlap
+    if flat:
+        return place(name, (cx, cy + thick / 2, cz), renderer("Plane", (width, 1, length), material=material,
+                                                              shadows=False), yaw=yaw, pitch=pitch)
     comps = [renderer("Box", (width, thick, length), material=material)]
     if collider:
         comps.append(box_collider((width, thick, length)))
@@ -118,11 +124,11 @@ def road_object():
         pa = (*path[a], prof[a])
         pb = (*path[b], prof[b])
         lift = ROAD_LIFT + (0.004 if i % 2 else 0.0)
-        kids.append(_box_between(f"Road{i + 1:03d}", pa, pb, 2 * t.ROAD_HALF, lift, ROAD_THICK, ROAD_MAT))
+        kids.append(_box_between(f"Road{i + 1:03d}", pa, pb, 2 * t.ROAD_HALF, lift, ROAD_THICK, ROAD_MAT, flat=True))
         for side in (-1, 1):
             kids.append(_box_between(f"Side{i + 1:03d}{'L' if side < 0 else 'R'}", pa, pb, t.SHOULDER,
                                      ROAD_LIFT - 0.01, ROAD_THICK, ROAD_SIDES_MAT,
-                                     offset=side * (t.ROAD_HALF + t.SHOULDER / 2)))
+                                     offset=side * (t.ROAD_HALF + t.SHOULDER / 2), flat=True))
         k += 1
     for j, (a, b) in enumerate(spans):
         kids.append(bridge(f"Bridge{j + 1}", a, b))
@@ -203,7 +209,7 @@ def _tree_spots():
         while z < t.ORIGIN[1] + t.SIZE - 20:
             px, pz = x + rnd.uniform(-9, 9), z + rnd.uniform(-9, 9)
             dense = fbm(px, pz, 160, 77)
-            if dense > 0.02 and rnd.next() < 0.75:
+            if dense > 0.02 and rnd.next() < 0.6:
                 _, rd = t.road_distance(px, pz)
                 if rd > 11 and t.river_distance(px, pz) > 30 and _slope(px, pz) < 0.55 and \
                         max(abs(px), abs(pz)) < 560 and not _near_tracks(px, pz, tracks):
@@ -232,8 +238,8 @@ def trees_object(name):
         kids.append(place(f"Tree{i + 1:03d}", (x, y, z),
                           {"type": "CylinderCollider", "radius": round(0.3 * s, 2), "height": round(4 * s, 2),
                            "center": [0, round(2 * s, 2), 0]}, yaw=yaw, children=[
-            look("Trunk", (0, 1.0 * s, 0), "Cylinder", (0.45 * s, 2.0 * s, 0.45 * s), trunk, segments=6),
-            look("Crown", (0, 4.6 * s, 0), "Cone", (3.4 * s, 6.4 * s, 3.4 * s), crown, segments=8)]))
+            look("Trunk", (0, 1.0 * s, 0), "Box", (0.4 * s, 2.0 * s, 0.4 * s), trunk, shadows=False),
+            look("Crown", (0, 4.6 * s, 0), "Cone", (3.4 * s, 6.4 * s, 3.4 * s), crown, segments=7, shadows=False)]))
     return obj(name, active=False, children=kids)
 
 
@@ -257,7 +263,7 @@ def rocks_object():
         kids.append(place(f"Rock{len(kids) + 1:02d}", (x, t.ground(x, z) - 0.3 * r, z),
                           {"type": "SphereCollider", "radius": round(r * 0.8, 2)}, yaw=rnd.uniform(0, 360),
                           children=[look("Stone", (0, 0, 0), "Sphere", (2.2 * r, 1.5 * r, 1.8 * r), material=ROCK_MAT,
-                                         segments=10)]))
+                                         segments=6)]))
     return obj("Rocks", children=kids)
 
 
