@@ -1,5 +1,6 @@
 #include "gameplay/register_flow.h"
 
+#include "gameplay/cargo_lashing.h"
 #include "gameplay/game_fail.h"
 #include "gameplay/level_fail.h"
 #include "gameplay/trailer.h"
@@ -32,6 +33,12 @@ void RegisterFlowComponents(platform::ComponentRegistry& registry) {
       .Method("AttachTrailer", &P::AttachTrailer)
       .Method("SetTrailerPosition", &P::SetTrailerPosition);
   registry.Register<Trailer>("Trailer").Field("trailerJoint", &Trailer::trailerJoint);
+  registry.Register<CargoLashing>("CargoLashing")
+      .Field("BreakSideways", &CargoLashing::BreakSideways)
+      .Field("BreakLengthways", &CargoLashing::BreakLengthways)
+      .Field("BreakTilt", &CargoLashing::BreakTilt)
+      .Field("IsLashed", &CargoLashing::IsLashed)
+      .Method("Release", &CargoLashing::Release);
   registry.Register<GameFail>("GameFail");
   registry.Register<LevelFail>("LevelFail")
       .Field("PlayPanel", &LevelFail::PlayPanel)

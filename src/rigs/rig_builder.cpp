@@ -179,6 +179,20 @@ RestPose TruckRestPose(const json& truck) {
   return RestPose{std::min(kTravel, a), glm::degrees(std::atan(b))};
 }
 
+namespace {
+
+// The showroom's models are looks only: the solid parts of the looks lose their colliders.
+json LooksOnly(json object) {
+  if (auto it = object.find("components"); it != object.end())
+    it->erase(std::remove_if(it->begin(), it->end(), [](const json& c) { return c.value("type", "") == "BoxCollider"; }),
+              it->end());
+  if (auto it = object.find("children"); it != object.end())
+    for (auto& child : *it) child = LooksOnly(std::move(child));
+  return object;
+}
+
+}  // namespace
+
 json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
   const std::string name = NameOf(truck);
   const std::string root = "/" + name;
@@ -188,7 +202,7 @@ json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
   if (variant == RigVariant::Display) {
     // Body and lamps sit where the driven truck's sit at rest on its springs.
     const RestPose rest = TruckRestPose(truck);
-    json body = TruckBodyObject(truck), lights = TruckLights(places);
+    json body = LooksOnly(TruckBodyObject(truck)), lights = TruckLights(places);
     for (json* part : {&body, &lights}) {
       (*part)["position"] = V(Vec3(0.0f, -rest.sag, 0.0f));
       (*part)["rotation"] = V(Vec3(rest.pitch, 0.0f, 0.0f));
@@ -233,10 +247,11 @@ json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
   children.push_back(Obj("Cab", Vec3(0.0f), json::array({Box(Vec3(width, 1.9f, cab),
                                                                Vec3(0.0f, frame_bottom + frame_height + 0.95f, front - cab * 0.5f))})));
   if (!tows) {
-    // A rigid truck carries its load on a bed behind the cab.
-    const float bed = length - cab - 0.2f;
-    children.push_back(Obj("Bed", Vec3(0.0f), json::array({Box(Vec3(width, 0.5f, bed),
-                                                                 Vec3(0.0f, frame_bottom + frame_height + 0.25f, front - cab - 0.2f - bed * 0.5f))})));
+    // A rigid truck carries its load on a bed behind the cab: the floor the looks show, on the
+    // frame; its headboard, sides and tailgate are solid parts of the looks.
+    const float bed = length - cab - 0.2f, floor = 0.16f;
+    children.push_back(Obj("Bed", Vec3(0.0f), json::array({Box(Vec3(width, floor, bed),
+                                                                 Vec3(0.0f, frame_bottom + frame_height + floor * 0.5f, front - cab - 0.2f - bed * 0.5f))})));
   }
   children.push_back(Obj("Wheels", Vec3(0.0f), json::array(), wheels.objects));
   children.push_back(TruckBodyObject(truck));
@@ -269,7 +284,8 @@ json BuildTruck(const json& truck, const RigNames& names, RigVariant variant) {
 json BuildTrailer(const json& trailer, const json& catalogue, const RigNames& names, RigVariant variant) {
   const std::string name = NameOf(trailer);
   if (variant == RigVariant::Display)
-    return Obj(name, Vec3(0.0f), json::array(), json::array({TrailerBodyObject(trailer), TrailerStandingObject(trailer)}));
+    return Obj(name, Vec3(0.0f), json::array(),
+               json::array({LooksOnly(TrailerBodyObject(trailer)), TrailerStandingObject(trailer)}));
 
   const std::string root = "/" + name;
   const float mass = Num(trailer, "mass"), length = Num(trailer, "length"), width = Num(trailer, "width");

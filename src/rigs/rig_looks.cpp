@@ -42,6 +42,14 @@ json Part(const std::string& name, const char* mesh, Vec3 at, Vec3 size, const j
   return part;
 }
 
+// A part that loads lean on (headboards, sides, tailgates, stakes): solid as it looks, so a
+// load stays inside it. Under the truck's or trailer's body it is part of that body.
+json Wall(const std::string& name, Vec3 at, Vec3 size, const json& color, json material = json::object()) {
+  json part = Part(name, "Box", at, size, color, std::move(material));
+  part["components"].push_back(json{{"type", "BoxCollider"}, {"size", V(size)}});
+  return part;
+}
+
 json Group(const std::string& name, json children, Vec3 at = Vec3(0.0f)) {
   return Obj(name, at, json::array(), std::move(children));
 }
@@ -214,27 +222,27 @@ void AddBed(json& parts, const TruckFrame& f, const Look& look, bool stakes) {
   const float floor_top = f.frame_top + 0.16f;
   parts.push_back(Part("BedFloor", "Box", Vec3(0.0f, f.frame_top + 0.08f, mid), Vec3(w, 0.16f, bed_length), kWood,
                        {{"texture", "wood"}, {"tiling", json::array({2.0f, bed_length * 0.5f})}}));
-  parts.push_back(Part("Headboard", "Box", Vec3(0.0f, floor_top + 0.6f, bed_front - 0.04f), Vec3(w, 1.2f, 0.08f), kChassis));
+  parts.push_back(Wall("Headboard", Vec3(0.0f, floor_top + 0.6f, bed_front - 0.04f), Vec3(w, 1.2f, 0.08f), kChassis));
   const float side_height = stakes ? 0.9f : 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     const std::string s = side < 0.0f ? "Left" : "Right";
     if (!stakes) {
-      parts.push_back(Part("Side" + s, "Box", Vec3(side * (w * 0.5f - 0.04f), floor_top + side_height * 0.5f, mid),
+      parts.push_back(Wall("Side" + s, Vec3(side * (w * 0.5f - 0.04f), floor_top + side_height * 0.5f, mid),
                            Vec3(0.08f, side_height, bed_length), look.trim));
       continue;
     }
     const int posts = std::max(2, static_cast<int>(std::round(bed_length / 1.1f)) + 1);
     for (int i = 0; i < posts; ++i) {
       const float z = bed_front - 0.1f - (bed_length - 0.2f) * static_cast<float>(i) / static_cast<float>(posts - 1);
-      parts.push_back(Part("Stake" + s + std::to_string(i + 1), "Box", Vec3(side * (w * 0.5f - 0.05f), floor_top + side_height * 0.5f, z),
+      parts.push_back(Wall("Stake" + s + std::to_string(i + 1), Vec3(side * (w * 0.5f - 0.05f), floor_top + side_height * 0.5f, z),
                            Vec3(0.1f, side_height, 0.1f), kChassis));
     }
     for (int board = 0; board < 2; ++board)
-      parts.push_back(Part("Board" + s + std::to_string(board + 1), "Box",
+      parts.push_back(Wall("Board" + s + std::to_string(board + 1),
                            Vec3(side * (w * 0.5f - 0.03f), floor_top + 0.2f + 0.45f * static_cast<float>(board), mid),
                            Vec3(0.06f, 0.22f, bed_length), look.trim));
   }
-  parts.push_back(Part("Tailgate", "Box", Vec3(0.0f, floor_top + 0.25f, f.rear + 0.04f), Vec3(w, 0.5f, 0.08f), look.trim));
+  parts.push_back(Wall("Tailgate", Vec3(0.0f, floor_top + 0.25f, f.rear + 0.04f), Vec3(w, 0.5f, 0.08f), look.trim));
 }
 
 // Where the lamps sit, shared by the body and the switched indicator objects.
@@ -351,7 +359,7 @@ json TrailerBodyObject(const json& trailer) {
   }
   parts.push_back(Part("FrontBeam", "Box", Vec3(0.0f, deck + 0.2f, front - 0.06f), Vec3(w, 0.32f, 0.12f), look.paint));
   parts.push_back(Part("RearBeam", "Box", Vec3(0.0f, deck + 0.2f, rear + 0.06f), Vec3(w, 0.32f, 0.12f), look.paint));
-  parts.push_back(Part("Headboard", "Box", Vec3(0.0f, top + 0.6f, front - 0.1f), Vec3(w, 1.2f, 0.1f), look.paint, {{"specular", 0.4f}}));
+  parts.push_back(Wall("Headboard", Vec3(0.0f, top + 0.6f, front - 0.1f), Vec3(w, 1.2f, 0.1f), look.paint, {{"specular", 0.4f}}));
   parts.push_back(Part("LegBrace", "Box", Vec3(0.0f, 0.95f, kingpin - 1.3f), Vec3(1.6f, 0.08f, 0.08f), kChassis));
   parts.push_back(Part("RearBumper", "Box", Vec3(0.0f, 0.55f, rear + 0.15f), Vec3(w - 0.3f, 0.14f, 0.12f), kChassis));
   for (float side : {-1.0f, 1.0f})
@@ -370,14 +378,14 @@ json TrailerBodyObject(const json& trailer) {
     for (float side : {-1.0f, 1.0f})
       for (int i = 0; i < posts; ++i) {
         const float z = front - 0.3f - (length - 0.6f) * static_cast<float>(i) / static_cast<float>(posts - 1);
-        parts.push_back(Part(std::string(side < 0.0f ? "StakeLeft" : "StakeRight") + std::to_string(i + 1), "Box",
+        parts.push_back(Wall(std::string(side < 0.0f ? "StakeLeft" : "StakeRight") + std::to_string(i + 1),
                              Vec3(side * (w * 0.5f - 0.05f), top + 0.45f, z), Vec3(0.1f, 0.9f, 0.1f), kChassis));
       }
   } else if (look.style == "lowSide") {
     for (float side : {-1.0f, 1.0f})
-      parts.push_back(Part(side < 0.0f ? "SideBoardLeft" : "SideBoardRight", "Box", Vec3(side * (w * 0.5f - 0.03f), top + 0.22f, -0.1f),
+      parts.push_back(Wall(side < 0.0f ? "SideBoardLeft" : "SideBoardRight", Vec3(side * (w * 0.5f - 0.03f), top + 0.22f, -0.1f),
                            Vec3(0.06f, 0.45f, length - 0.3f), look.trim));
-    parts.push_back(Part("TailBoard", "Box", Vec3(0.0f, top + 0.22f, rear + 0.03f), Vec3(w, 0.45f, 0.06f), look.trim));
+    parts.push_back(Wall("TailBoard", Vec3(0.0f, top + 0.22f, rear + 0.03f), Vec3(w, 0.45f, 0.06f), look.trim));
   }
   return Group("Body", parts);
 }

@@ -268,14 +268,16 @@ TEST_F(ContactRules, CargoOnTwoLevelFailObjectsFailsTheLevelOnceThreeSecondsAfte
 }
 
 TEST_F(ContactRules, ALoadThrownOffInASwerveFailsTheLevel) {
-  Open({LevelMode::Hill, 1, 1, 1});
+  // Crates on the flatbed: nothing holds them once the lashing gives.
+  Open({LevelMode::Hill, 1, 3, 1});
   Frames(2);
   At("/Ground").AddComponent<LevelFail>().PlayPanel = Hud().PlayPanel;
+  StandWithinReach(3, 1);
   Hud().OnStartEngineClick();
+  Seconds(2.0);
   ASSERT_TRUE(Level().CargoSelectionPanel1->ActiveSelf());
   Level().SelectCargo(0);
-  EXPECT_TRUE(Level().Truck1Cargo[0]->ActiveSelf());
-  auto& truck = Vehicle(1);
+  auto& truck = Vehicle(3);
   truck.SetPlayerControlled(false);
   for (int i = 0; i < 15 * 60; ++i) {
     truck.SetInput(platform::VehicleInput{truck.SpeedKmh() < 40.0f ? 1.0f : 0.0f, 0.0f, 0.0f, false});
@@ -289,6 +291,7 @@ TEST_F(ContactRules, ALoadThrownOffInASwerveFailsTheLevel) {
   truck.SetInput(platform::VehicleInput{0.0f, 1.0f, 0.0f, false});
   for (int i = 0; i < 10 * 60 && !Ended(); ++i) Frames(1);
   EXPECT_TRUE(Failed());
+  EXPECT_EQ(engine().Log().Count("Cargo shifted"), 1u);
 }
 
 }  // namespace

@@ -287,6 +287,12 @@ int FlowLevel::PlayingEffects() {
   return engine().GetSystem<platform::AudioSystem>()->PlayingOneShots(*effects_);
 }
 
+void FlowLevel::StandWithinReach(int truck, int trailer) {
+  SceneObject& t = Trailer(trailer);
+  const float gap = Coupling(truck).WorldPosition().z - 0.15f - Point(trailer, truck).WorldPosition().z;
+  t.SetWorldPosition(t.WorldPosition() + Vec3(0.0f, 0.0f, gap));
+}
+
 bool FlowLevel::BackOntoTrailer(int truck, int trailer, double timeout_seconds) {
   auto& vehicle = Vehicle(truck);
   vehicle.SetPlayerControlled(false);

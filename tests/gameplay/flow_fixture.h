@@ -98,6 +98,8 @@ class FlowLevel : public FlowWorld {
   platform::AudioSource& Effects() { return *effects_; }
   int PlayingEffects();
 
+  // Stands the trailer with its point just within the truck's reach: it couples in the next step.
+  void StandWithinReach(int truck, int trailer);
   // Reverses the truck onto its trailer with the autopilot; true once coupled.
   bool BackOntoTrailer(int truck, int trailer, double timeout_seconds = 90.0);
 

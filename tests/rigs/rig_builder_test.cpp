@@ -3,10 +3,13 @@
 // and the catalogue's figures agree with the game's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/data_provider.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
@@ -56,6 +59,18 @@ nlohmann::json Dump(const platform::Engine& engine, const SceneObject& object) {
   out.erase("position");
   out.erase("rotation");
   return out;
+}
+
+// The looks of a dumped tree: its meshes, without the colliders of its solid parts.
+nlohmann::json Looks(nlohmann::json tree) {
+  if (auto it = tree.find("components"); it != tree.end()) {
+    it->erase(std::remove_if(it->begin(), it->end(), [](const nlohmann::json& c) { return c["type"] == "BoxCollider"; }),
+              it->end());
+    if (it->empty()) tree.erase(it);
+  }
+  if (auto it = tree.find("children"); it != tree.end())
+    for (auto& child : *it) child = Looks(std::move(child));
+  return tree;
 }
 
 TEST_F(RigBuilder, EveryTruckHasTheDocumentedTree) {
@@ -129,12 +144,13 @@ TEST_F(RigBuilder, TheShowroomModelIsTheDrivenModelWithoutItsMachinery) {
       SceneObject& shown = Load("rigs/" + name + "/display", "Shown" + name);
       EXPECT_TRUE(shown.Components().empty());
       EXPECT_TRUE(AllIn<platform::RigidBody>(shown).empty());
+      EXPECT_TRUE(AllIn<platform::Collider>(shown).empty()) << "nothing solid in the showroom";
       EXPECT_TRUE(AllIn<platform::Camera>(shown).empty());
       EXPECT_TRUE(AllIn<platform::AudioSource>(shown).empty());
       for (const char* part : {"Body", "Standing", "Lights"}) {
         if (!driven.FindChild(part)) continue;
         ASSERT_NE(shown.FindChild(part), nullptr) << part;
-        EXPECT_EQ(Dump(engine(), *shown.FindChild(part)), Dump(engine(), *driven.FindChild(part))) << part;
+        EXPECT_EQ(Looks(Dump(engine(), *shown.FindChild(part))), Looks(Dump(engine(), *driven.FindChild(part)))) << part;
       }
       // The same wheels, less the physics.
       if (list == &catalogue["trucks"]) {

@@ -8,9 +8,10 @@ Trucks 1 and 2 carry their load on their own bed; trucks 3 to 5 on the trailer. 
 truck N and trailer N (panel 3 only trailer 3), and its entry i loads entry i of the rig's
 cargo list, so each carrier has the same three loads as its panel shows, sized to its bed.
 
-A load is a group of loose bodies tagged "Cargo", resting on the bed: they ride on friction
-alone, so they stay on through ordinary driving and slide or topple off in a hard swerve or a
-roll. What they land on, if it carries LevelFail, fails the level.
+A load is a group of bodies tagged "Cargo" standing on the bed, lashed (CargoLashing): they
+ride with the rig through ordinary driving, and a hard swerve, a crash or a roll breaks the
+lashing, after which they slide, topple and fall off as loose bodies. What they land on, if it
+carries LevelFail, fails the level.
 
 The level scene generator uses:
     cargo_panels()                  the root objects CargoSelectionPanel1..3 (inactive)
@@ -33,8 +34,8 @@ RIGS = os.path.join(ROOT, "content", "vehicles", "rigs.json")
 PREFABS = os.path.join(ROOT, "content", "prefabs")
 LEVEL_MANAGER = "/LevelManager"
 
-# Bullet multiplies the two surfaces' friction; a bed's is 0.6, so a load slides at about
-# 0.55 g, well above what ordinary driving asks of it and below what a hard swerve does.
+# Loose, a piece slides at about 0.55 g: Bullet multiplies the two surfaces' friction, and a
+# bed's is 0.6.
 FRICTION = 0.9
 GAP = 0.08  # m between neighbours, so nothing starts pressed together
 SETTLE = 0.01  # m above the bed, so nothing starts inside it
@@ -59,21 +60,25 @@ def _rigs():
         return json.load(f)
 
 
+WALLS = 0.1  # m: a carrier's sides, headboard and tailgate, with room to spare
+
+
 def carriers():
-    """Every carrier's load space in its own frame: top of the bed (y), its ends (z) and width.
+    """Every carrier's load space in its own frame, as the rig builder makes it (src/rigs): top
+    of the floor (y), the inside of its headboard and tail (z) and the width between its sides.
     A rigid truck's bed sits on its frame behind the cab; a trailer's deck runs its length."""
     out = {}
     rigs = _rigs()
     for truck in rigs["trucks"]:
         if truck.get("coupling"):
             continue
-        frame_top = truck["wheelRadius"] + 0.1 + 0.45
+        frame_top = truck["wheelRadius"] + 0.55
         front = truck["length"] / 2 - truck["cabLength"] - 0.2
-        out[truck["name"]] = {"top": frame_top + 0.5, "front": front - 0.1, "back": -truck["length"] / 2,
-                              "width": truck["width"]}
+        out[truck["name"]] = {"top": frame_top + 0.16, "front": front - WALLS, "back": -truck["length"] / 2 + WALLS,
+                              "width": truck["width"] - 2 * WALLS}
     for trailer in rigs["trailers"]:
-        out[trailer["name"]] = {"top": trailer["deckHeight"] + 0.4, "front": trailer["length"] / 2 - 0.3,
-                                "back": -trailer["length"] / 2, "width": trailer["width"]}
+        out[trailer["name"]] = {"top": trailer["deckHeight"] + 0.4, "front": trailer["length"] / 2 - 0.15 - WALLS,
+                                "back": -trailer["length"] / 2 + WALLS, "width": trailer["width"] - 2 * WALLS}
     return out
 
 
@@ -101,7 +106,7 @@ def _look(name, kind, size, color, pos=(0, 0, 0), rotation=None, **material):
     return obj(name, mesh(kind, size, color, **material), position=pos, rotation=rotation)
 
 
-def crate(name, pos, edge=1.1):
+def crate(name, pos, edge=1.0):
     """A slatted wooden crate."""
     looks = [_look("Box", "Box", (edge, edge, edge), WOOD, texture="wood")]
     for i, y in enumerate((-0.3, 0.3)):
@@ -112,29 +117,29 @@ def crate(name, pos, edge=1.1):
 
 def drum_pallet(name, pos, color):
     """Four steel drums strapped to a pallet: tall drums alone would topple at every stop."""
-    looks = [_look("Pallet", "Box", (1.14, 0.14, 1.14), DARK_WOOD, (0, -0.48, 0), texture="wood")]
-    for i, (x, z) in enumerate(((-0.28, -0.28), (0.28, -0.28), (-0.28, 0.28), (0.28, 0.28))):
-        looks.append(_look(f"Drum{i + 1}", "Cylinder", (0.54, 0.88, 0.54), color, (x, 0.03, z), texture="metal",
+    looks = [_look("Pallet", "Box", (1.04, 0.14, 1.04), DARK_WOOD, (0, -0.48, 0), texture="wood")]
+    for i, (x, z) in enumerate(((-0.26, -0.26), (0.26, -0.26), (-0.26, 0.26), (0.26, 0.26))):
+        looks.append(_look(f"Drum{i + 1}", "Cylinder", (0.5, 0.88, 0.5), color, (x, 0.03, z), texture="metal",
                            specular=0.5))
-        looks.append(_look(f"Hoop{i + 1}", "Cylinder", (0.57, 0.04, 0.57), STEEL, (x, 0.2, z), specular=0.6))
-    looks.append(_look("Strap", "Box", (1.16, 0.05, 1.16), RED, (0, 0.3, 0)))
-    return _box_item(name, pos, (1.14, 1.1, 1.14), 600, looks)
+        looks.append(_look(f"Hoop{i + 1}", "Cylinder", (0.53, 0.04, 0.53), STEEL, (x, 0.2, z), specular=0.6))
+    looks.append(_look("Strap", "Box", (1.06, 0.05, 1.06), RED, (0, 0.3, 0)))
+    return _box_item(name, pos, (1.04, 1.1, 1.04), 600, looks)
 
 
 def brick_pallet(name, pos):
     """Bricks stacked on a pallet, strapped."""
-    looks = [_look("Pallet", "Box", (1.1, 0.14, 1.1), DARK_WOOD, (0, -0.43, 0), texture="wood"),
-             _look("Bricks", "Box", (1.06, 0.86, 1.06), BRICK, (0, 0.07, 0), texture="bricks", tiling=(2, 2)),
-             _look("Strap", "Box", (1.08, 0.87, 0.06), rgba(0.9, 0.9, 0.9), (0, 0.07, 0))]
-    return _box_item(name, pos, (1.1, 1.0, 1.1), 800, looks)
+    looks = [_look("Pallet", "Box", (1.0, 0.14, 1.0), DARK_WOOD, (0, -0.43, 0), texture="wood"),
+             _look("Bricks", "Box", (0.96, 0.86, 0.96), BRICK, (0, 0.07, 0), texture="bricks", tiling=(2, 2)),
+             _look("Strap", "Box", (0.98, 0.87, 0.06), rgba(0.9, 0.9, 0.9), (0, 0.07, 0))]
+    return _box_item(name, pos, (1.0, 1.0, 1.0), 800, looks)
 
 
 def hay_bale(name, pos):
     """A big square bale with its twine."""
-    looks = [_look("Bale", "Box", (1.1, 0.8, 1.8), HAY, texture="noise", tiling=(2, 2))]
+    looks = [_look("Bale", "Box", (1.0, 0.8, 1.8), HAY, texture="noise", tiling=(2, 2))]
     for i, z in enumerate((-0.45, 0.45)):
-        looks.append(_look(f"Twine{i + 1}", "Box", (1.12, 0.82, 0.04), rgba(0.5, 0.35, 0.2), (0, 0, z)))
-    return _box_item(name, pos, (1.1, 0.8, 1.8), 300, looks)
+        looks.append(_look(f"Twine{i + 1}", "Box", (1.02, 0.82, 0.04), rgba(0.5, 0.35, 0.2), (0, 0, z)))
+    return _box_item(name, pos, (1.0, 0.8, 1.8), 300, looks)
 
 
 def pipe_bundle(name, pos, length):
@@ -173,13 +178,13 @@ def log_bundle(name, pos, length):
 
 def container(name, pos, length):
     """A shipping container with ribbed sides and doors at the back."""
-    looks = [_look("Box", "Box", (2.4, 2.5, length), CONTAINER, specular=0.3)]
+    looks = [_look("Box", "Box", (2.2, 2.5, length), CONTAINER, specular=0.3)]
     ribs = int(length / 0.6)
     for i in range(ribs):
         z = -length / 2 + 0.3 + i * (length - 0.6) / max(1, ribs - 1)
-        looks.append(_look(f"Rib{i + 1}", "Box", (2.46, 2.4, 0.08), rgba(0.14, 0.38, 0.3), (0, 0, z)))
-    looks.append(_look("Doors", "Box", (2.3, 2.4, 0.05), rgba(0.16, 0.42, 0.33), (0, 0, -length / 2 - 0.02)))
-    return _box_item(name, pos, (2.4, 2.5, length), 330 * length, looks)
+        looks.append(_look(f"Rib{i + 1}", "Box", (2.24, 2.4, 0.08), rgba(0.14, 0.38, 0.3), (0, 0, z)))
+    looks.append(_look("Doors", "Box", (2.1, 2.4, 0.05), rgba(0.16, 0.42, 0.33), (0, 0, -length / 2 - 0.02)))
+    return _box_item(name, pos, (2.2, 2.5, length), 330 * length, looks)
 
 
 def steel_coil(name, pos):
@@ -211,30 +216,30 @@ def _fit(bed, width):
 
 
 def load_crates(bed):
-    top = bed["top"] + 0.55 + SETTLE
-    n = _fit(bed, 1.1)
-    return [crate(f"Crate{i + 1}", (x, top, z)) for i, (x, z) in enumerate(_rows(bed, 1.1, 1.1 + GAP, n, 1.1 + GAP))]
+    top = bed["top"] + 0.5 + SETTLE
+    n = _fit(bed, 1.0)
+    return [crate(f"Crate{i + 1}", (x, top, z)) for i, (x, z) in enumerate(_rows(bed, 1.0, 1.0 + GAP, n, 1.0 + GAP))]
 
 
 def load_barrels(bed):
     top = bed["top"] + 0.55 + SETTLE
-    n = _fit(bed, 1.14)
-    spots = _rows(bed, 1.14, 1.14 + GAP, n, 1.14 + GAP, length=max(2.6, 0.6 * (bed["front"] - bed["back"])))
+    n = _fit(bed, 1.04)
+    spots = _rows(bed, 1.04, 1.04 + GAP, n, 1.04 + GAP, length=max(2.4, 0.6 * (bed["front"] - bed["back"])))
     return [drum_pallet(f"Drums{i + 1}", (x, top, z), (BLUE, RED)[i % 2]) for i, (x, z) in enumerate(spots)]
 
 
 def load_bricks(bed):
     top = bed["top"] + 0.5 + SETTLE
-    n = _fit(bed, 1.1)
+    n = _fit(bed, 1.0)
     # Every other row: heavy enough as it is.
-    spots = _rows(bed, 1.1, 2 * (1.1 + GAP), n, 1.1 + GAP)
+    spots = _rows(bed, 1.0, 2 * (1.0 + GAP), n, 1.0 + GAP)
     return [brick_pallet(f"Pallet{i + 1}", (x, top, z)) for i, (x, z) in enumerate(spots)]
 
 
 def load_hay(bed):
     top = bed["top"] + 0.4 + SETTLE
-    n = _fit(bed, 1.1)
-    return [hay_bale(f"Bale{i + 1}", (x, top, z)) for i, (x, z) in enumerate(_rows(bed, 1.8, 1.8 + GAP, n, 1.1 + GAP))]
+    n = _fit(bed, 1.0)
+    return [hay_bale(f"Bale{i + 1}", (x, top, z)) for i, (x, z) in enumerate(_rows(bed, 1.8, 1.8 + GAP, n, 1.0 + GAP))]
 
 
 def load_pipes(bed):
@@ -283,7 +288,7 @@ def load_prefab(carrier, load):
     bed = carriers()[carrier]
     for name, _, make in PANELS[CARRIER_PANEL[carrier]]:
         if name == load:
-            return obj(name, children=make(bed))
+            return obj(name, {"type": "CargoLashing"}, children=make(bed))
     raise KeyError(f"{carrier} carries no {load}")
 
 
@@ -362,9 +367,13 @@ def _icon_pipes():
 
 
 def _icon_tyres():
-    return [obj(f"Tyre{i + 1}", ui(pos=(0, -75 + 50 * i), size=(190, 44)), image(RUBBER, raycast=False))
-            for i in range(4)] + [obj("Hole", ui(pos=(0, 0), size=(50, 196)), image(rgba(0.03, 0.03, 0.03, 0.0),
-                                                                                    raycast=False))]
+    """Four tyres stacked flat, seen from the side: treads and the rims' shadow."""
+    out = []
+    for i in range(4):
+        out.append(obj(f"Tyre{i + 1}", ui(pos=(0, -78 + 52 * i), size=(200, 44)), image(rgba(0.3, 0.3, 0.33), raycast=False),
+                       children=[obj(f"Tread{k + 1}", ui(pos=(-75 + 30 * k, 0), size=(8, 44)),
+                                     image(rgba(0.18, 0.18, 0.2), raycast=False)) for k in range(6)]))
+    return out
 
 
 def _icon_logs():
@@ -398,7 +407,7 @@ def _weight(panel, load):
 
 def _card(panel, index, load, caption):
     x = (index - 1) * 500
-    return obj(load, ui(pos=(x, -40), size=(440, 560)), image(CARD), button(action(LEVEL_MANAGER, "LevelManager",
+    return obj(load, ui(pos=(x, -110), size=(440, 560)), image(CARD), button(action(LEVEL_MANAGER, "LevelManager",
                                                                                    "SelectCargo", index)),
                children=[
                    obj("Picture", ui(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(300, 260)),
@@ -416,7 +425,7 @@ def cargo_panel(panel):
     return obj(f"CargoSelectionPanel{panel + 1}", canvas(sort_order=5), active=False, children=[
         obj("Shade", stretch(), image(SHADE)),
         obj("Title", ui(anchor=(0.5, 1), pos=(0, -190), size=(1200, 90)), text("CHOOSE YOUR CARGO", 70, AMBER)),
-        obj("Hint", ui(anchor=(0.5, 1), pos=(0, -270), size=(1400, 60)),
+        obj("Hint", ui(anchor=(0.5, 1), pos=(0, -262), size=(1400, 60)),
             text("Heavier loads pull harder on the hills. Drive gently: a load that falls off ends the level.", 36,
                  WHITE)),
         obj("Cards", stretch(), children=cards),

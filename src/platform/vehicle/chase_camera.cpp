@@ -27,6 +27,8 @@ void ChaseCamera::SetTarget(SceneObject* target) {
   snap_ = true;
 }
 
+void ChaseCamera::Orbit(float radians) { orbit_ = std::clamp(orbit_ + radians, -kPi, kPi); }
+
 bool ChaseCamera::AdoptPlayerVehicle() {
   if (target_) return true;
   for (auto* vehicle : GetEngine().FindObjectsOfType<VehicleController>())
@@ -38,8 +40,6 @@ bool ChaseCamera::AdoptPlayerVehicle() {
 }
 
 void ChaseCamera::OnEnable() { AdoptPlayerVehicle(); }
-
-void ChaseCamera::Orbit(float radians) { orbit_ = std::clamp(orbit_ + radians, -kPi, kPi); }
 
 void ChaseCamera::LateUpdate() {
   if (!AdoptPlayerVehicle()) return;
