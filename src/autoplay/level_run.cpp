@@ -39,6 +39,7 @@ constexpr float kGateReach = 60.0f;        // m ahead that a closed gate is look
 constexpr float kCargoDrop = 0.4f;         // m a piece may sink on its carrier before it is off the bed
 constexpr float kCargoWide = 2.0f;         // m a piece may slide beyond where the load stood
 constexpr float kFrontOverhang = 2.0f;     // m of truck ahead of the steered axle
+constexpr float kRigHalfWidth = 1.3f;      // m, the widest trailer's half and a hair
 constexpr float kParkBrake = 0.3f;         // of the pedal, coming to a stop in the zone
 constexpr float kStoppedKmh = 1.0f;
 
@@ -80,7 +81,7 @@ Vec3 Flat(Vec3 v) {
 }  // namespace
 
 LevelRun::LevelRun(platform::Engine& engine, Options options)
-    : engine_(engine), options_(options), hands_(engine) {
+    : engine_(engine), options_(options), hands_(engine), traffic_(engine) {
   scene_start_ = Now();
 }
 
@@ -164,6 +165,7 @@ void LevelRun::Step() {
   if (Ended()) return;
   CloseAds();
   Track();
+  traffic_.Look();
   switch (stage_) {
     case Stage::Arriving: break;
     case Stage::Walking: Walk(); break;
@@ -332,6 +334,17 @@ float LevelRun::GateCap() const {
   return cap;
 }
 
+float LevelRun::SpeedCap() const {
+  const auto* truck = truck_.Get();
+  if (!truck) return -1.0f;
+  const SceneObject& o = truck->Object();
+  const Vec3 front = o.TransformPoint(truck->RearAxleLocal() + Vec3(0.0f, 0.0f, truck->Wheelbase() + kFrontOverhang));
+  const float traffic = traffic_.SpeedCap(front, o.Forward(), kRigHalfWidth);
+  const float gate = GateCap();
+  if (traffic < 0.0f) return gate;
+  return gate < 0.0f ? traffic : std::min(gate, traffic);
+}
+
 void LevelRun::Walk() {
   const LevelManager* level = level_.Get();
   if (!Shown(level->FirstPersonCharacter)) {
@@ -446,7 +459,7 @@ void LevelRun::DriveRoute() {
     Enter(Stage::Parking);
     return;
   }
-  pilot->SetSpeedCap(GateCap());
+  pilot->SetSpeedCap(SpeedCap());
   blocked_.clear();
   driver_->Drive(pilot->Wanted(), pilot->WantsReverse(), &blocked_);
   Headway(pilot->RouteProgress());

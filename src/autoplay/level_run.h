@@ -16,6 +16,7 @@
 #include "autoplay/autoplay_report.h"
 #include "autoplay/hud_driver.h"
 #include "autoplay/hud_hands.h"
+#include "autoplay/traffic_watch.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
@@ -67,6 +68,8 @@ class LevelRun {
   void Track();
   bool Headway(float progress);
   float GateCap() const;
+  // The lower of the gates' and the traffic's caps (km/h), or negative.
+  float SpeedCap() const;
   void CheckCargo();
   void Finish(AutoplayReport::Outcome outcome, std::string cause);
   void Enter(Stage stage);
@@ -77,6 +80,7 @@ class LevelRun {
   platform::Engine& engine_;
   Options options_;
   HudHands hands_;
+  TrafficWatch traffic_;
   std::unique_ptr<HudDriver> driver_;
   Stage stage_ = Stage::Arriving;
   std::optional<AutoplayReport> report_;

@@ -1,0 +1,77 @@
+#include "autoplay/traffic_watch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameplay/traffic_car.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/nav/nav_agent.h"
+
+namespace {
+
+using platform::Vec3;
+
+constexpr float kReach = 32.0f;          // m ahead of the rig that is watched
+constexpr float kStopShort = 4.5f;       // m left between the rig and what it stops for
+constexpr float kBraking = 1.5f;         // m/s^2 the stop is planned with
+constexpr float kStandingClear = 0.6f;   // m beside the rig that a standing mover may be
+constexpr float kMovingClear = 1.8f;     // m for one on the move, which may step in
+constexpr float kStill = 0.3f;           // m/s: slower than this, a mover stands
+constexpr float kLookAheadSeconds[] = {0.0f, 1.0f, 2.0f};
+
+Vec3 Flat(Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+}  // namespace
+
+TrafficWatch::TrafficWatch(platform::Engine& engine) : engine_(engine) {}
+
+void TrafficWatch::Look() {
+  const double now = engine_.Time().Time();
+  const float dt = last_time_ < 0 ? 0.0f : static_cast<float>(now - last_time_);
+  last_time_ = now;
+  std::vector<platform::SceneObject*> present;
+  for (auto* car : engine_.FindObjectsOfType<TrafficCar>()) present.push_back(&car->Object());
+  for (auto* agent : engine_.FindObjectsOfType<platform::NavAgent>()) present.push_back(&agent->Object());
+  std::erase_if(movers_, [](const Mover& m) { return !m.object || !m.object->ActiveInHierarchy(); });
+  for (auto& m : movers_) m.seen = false;
+  for (platform::SceneObject* o : present) {
+    auto it = std::find_if(movers_.begin(), movers_.end(), [&](const Mover& m) { return m.object.Get() == o; });
+    const Vec3 p = o->WorldPosition();
+    if (it == movers_.end()) {
+      movers_.push_back(Mover{platform::Ref<platform::SceneObject>(o), p, Vec3(0.0f), true});
+      continue;
+    }
+    if (dt > 0.0f) it->velocity = Flat(p - it->last) / dt;
+    it->last = p;
+    it->seen = true;
+  }
+  std::erase_if(movers_, [](const Mover& m) { return !m.seen; });
+}
+
+float TrafficWatch::SpeedCap(const Vec3& front, const Vec3& heading, float half_width) const {
+  const Vec3 h = glm::normalize(Flat(heading) + Vec3(0.0f, 0.0f, 1e-6f));
+  const Vec3 side(h.z, 0.0f, -h.x);
+  float cap = -1.0f;
+  for (const Mover& m : movers_) {
+    if (!m.object) continue;
+    const bool still = glm::length(m.velocity) < kStill;
+    const float clear = half_width + (still ? kStandingClear : kMovingClear);
+    for (float t : kLookAheadSeconds) {
+      if (still && t > 0.0f) break;
+      const Vec3 rel = Flat(m.last + m.velocity * t - front);
+      const float ahead = glm::dot(rel, h);
+      if (ahead < -1.0f || ahead > kReach || std::abs(glm::dot(rel, side)) > clear) continue;
+      // Following one that drives on the same way is fine at its pace.
+      const float along = std::max(0.0f, glm::dot(m.velocity, h)) * 3.6f;
+      const float stop = 3.6f * std::sqrt(2.0f * kBraking * std::max(0.0f, ahead - kStopShort));
+      const float speed = std::max(stop, t == 0.0f ? along : 0.0f);
+      cap = cap < 0.0f ? speed : std::min(cap, speed);
+      break;
+    }
+  }
+  return cap;
+}
