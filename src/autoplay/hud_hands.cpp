@@ -36,6 +36,10 @@ bool HudHands::Reachable(SceneObject& control, Vec2& screen, std::string* why) c
     return false;
   }
   screen = frame.ToScreen(*node, node->to_canvas.Apply(node->box.Center()));
+  if (screen.x < 0.0f || screen.y < 0.0f || screen.x > frame.screen.x || screen.y > frame.screen.y) {
+    if (why) *why = control.Path() + " is off the screen";
+    return false;
+  }
   return Touchable(control, screen, why);
 }
 

@@ -1,6 +1,7 @@
 #include "autoplay/level_autoplay.h"
 
 #include "autoplay/hud_hands.h"
+#include "core/game_manager.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/play_ui.h"
 #include "gameplay/scene_lookup.h"
@@ -26,6 +27,10 @@ LevelAutoplay& LevelAutoplay::Of(platform::Engine& engine) {
 }
 
 void LevelAutoplay::Update() {
+  if (then != Then::Stay && GetEngine().ActiveSceneName() == "MainMenu") {
+    ThroughTheMenu();
+    return;
+  }
   LevelManager* level = LevelManager::Instance();
   if (level && level != level_.Get() && GetEngine().ActiveSceneName() == "GamePlay") {
     // A level scene (new, or loaded again): play it.
@@ -74,6 +79,41 @@ void LevelAutoplay::AfterLevel() {
   for (const auto* p : {&hud->LevelCompletePanel, &hud->LevelFailPanel, &hud->TimesUpPanel})
     if (Shown(*p)) panel = p->Get();
   if (!panel) return;
-  const bool next = then == Then::Next && Shown(hud->LevelCompletePanel);
+  const bool next_wanted = then == Then::Next || (then == Then::ReplayThenNext && played_ % 2 == 0);
+  const bool next = next_wanted && Shown(hud->LevelCompletePanel);
   if (auto* button = FindDescendant(*panel, next ? "Next" : "Replay"); button && hands_->Tap(*button)) left_ = true;
+}
+
+bool LevelAutoplay::Tapped(platform::SceneObject* button) {
+  if (!button || !button->ActiveInHierarchy() || !hands_->Tap(*button)) return false;
+  menu_tap_ = Time().RealTime();
+  return true;
+}
+
+void LevelAutoplay::ThroughTheMenu() {
+  if (!hands_) hands_ = std::make_unique<HudHands>(GetEngine());
+  hands_->BeginFrame();
+  // Panels slide in; a player looks before pressing on.
+  if (menu_tap_ >= 0 && Time().RealTime() - menu_tap_ < kReadSeconds) return;
+  platform::Engine& engine = GetEngine();
+  // The menu keeps panels about that are slid away or covered: the way on is the first of
+  // these, furthest along first, that a finger can reach.
+  const char* mode = "Parking";
+  if (const GameManager* game = GameManager::Instance()) {
+    if (game->IsOffroadMode) mode = "Offroad";
+    else if (game->IsHillMode) mode = "Hill";
+    else if (game->IsCityMode) mode = "City";
+  }
+  const std::string ways[] = {"/AdSdk/Interstitial Ad/Close",
+                              "/Canvas/CrossPromoPopUp/Holder/Close",
+                              std::string("/Canvas/") + mode + "LevelsPanel/Play",
+                              std::string("/Canvas/ModeSelectionPanel/") + mode,
+                              "/Canvas/TrailerSelectionPanel/PlayTrailer",
+                              "/Canvas/TruckSelectionPanel/PlayTruck",
+                              "/Canvas/MainMenuPanel/Play"};
+  for (const auto& path : ways) {
+    platform::SceneObject* button = engine.FindByPath(path);
+    platform::Vec2 at;
+    if (button && hands_->Reachable(*button, at, nullptr) && Tapped(button)) return;
+  }
 }

@@ -3,7 +3,8 @@
 // across scene loads and plays every level scene that loads (a LevelRun each), so a player can
 // watch any level being driven (--autoplay), a script can play one (the autoplay command) and
 // the soak can go on from level to level. After a level it leaves the end panel alone, or
-// presses Replay or Next as asked.
+// presses Replay or Next as asked (or each in turn); after Next it finds its way through the
+// menu's showroom, mode and level panels to the next level, as a player would.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +18,7 @@ class LevelManager;
 
 class LevelAutoplay : public platform::Component {
  public:
-  enum class Then { Stay, Replay, Next };
+  enum class Then { Stay, Replay, Next, ReplayThenNext };
 
   LevelRun::Options options;
   Then then = Then::Stay;
@@ -35,6 +36,8 @@ class LevelAutoplay : public platform::Component {
 
  private:
   void AfterLevel();
+  void ThroughTheMenu();
+  bool Tapped(platform::SceneObject* button);
 
   std::unique_ptr<LevelRun> run_;
   platform::Ref<LevelManager> level_;  // the level scene the run plays
@@ -42,5 +45,6 @@ class LevelAutoplay : public platform::Component {
   int played_ = 0;
   double ended_at_ = -1.0;  // real time the last run ended
   bool left_ = false;       // the end panel's Replay or Next has been pressed
+  double menu_tap_ = -1.0;  // real time of the last press in the menu
   std::unique_ptr<HudHands> hands_;
 };
