@@ -18,7 +18,9 @@ const json* Find(const json& objects, const std::string& path) {
   const std::string name = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
   for (const auto& o : objects)
     if (o.value("name", "") == name)
-      return slash == std::string::npos ? &o : Find(o.value("children", json::array()), path.substr(slash));
+      return slash == std::string::npos ? &o
+             : o.contains("children")  ? Find(o["children"], path.substr(slash))
+                                       : nullptr;
   return nullptr;
 }
 
@@ -48,11 +50,10 @@ TEST(RecordedSession, AnAutoplayedLevelReplaysToTheSamePlaceOutcomeAndSavedGame)
     const json* in_a = Find(objects_a, path);
     const json* in_b = Find(objects_b, path);
     ASSERT_TRUE(in_a && in_b);
-    EXPECT_EQ((*in_a)["position"], (*in_b)["position"]);
-    EXPECT_EQ((*in_a)["rotation"], (*in_b)["rotation"]);
-    EXPECT_EQ((*in_a)["active"], (*in_b)["active"]);
+    for (const char* field : {"position", "rotation", "active"})
+      EXPECT_EQ(in_a->value(field, json()), in_b->value(field, json())) << field;
   }
-  EXPECT_TRUE((*Find(objects_b, "/DriveCanvas/LevelCompleteMainPanel"))["active"].get<bool>()) << "completed";
+  EXPECT_TRUE(Find(objects_b, "/DriveCanvas/LevelCompleteMainPanel")->value("active", false)) << "completed";
   EXPECT_EQ(testing_support::ReadFile(dir / "a" / "prefs.json"), testing_support::ReadFile(dir / "b" / "prefs.json"));
 }
 
