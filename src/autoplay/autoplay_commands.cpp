@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "autoplay/level_autoplay.h"
+#include "autoplay/level_pictures.h"
 #include "autoplay/level_proof.h"
 #include "core/game_manager.h"
 #include "game/level_session.h"
@@ -110,7 +112,12 @@ void AddAutoplayScriptCommands(platform::ScriptRunner& runner) {
     LevelChoice choice = *mode;
     if (auto error = ReadRig(args[1], choice)) return error;
     std::vector<int> levels;
+    std::string paths;
     for (std::size_t i = 2; i < args.size(); ++i) {
+      if (args[i].rfind("paths=", 0) == 0) {
+        paths = args[i].substr(6);
+        continue;
+      }
       auto level = RigNumber(args[i], "", 15);
       if (!level) return "not a level number: " + args[i];
       levels.push_back(*level);
@@ -122,11 +129,20 @@ void AddAutoplayScriptCommands(platform::ScriptRunner& runner) {
       choice.level = n;
       const ProvenLevel proven = ProveLevel(c.GetEngine(), choice, [&c] { c.Frame(); }, kLevelSeconds);
       std::cout << "proof: " << proven.Describe() << std::endl;
+      if (const LevelRun* run = LevelAutoplay::Of(c.GetEngine()).Run(); run && !paths.empty()) {
+        std::ofstream out(paths, std::ios::app);
+        out << PathsLine(choice, proven.report, *run).dump() << "\n";
+        if (!out) return "cannot write the paths to " + paths;
+      }
       if (!proven.Proven()) unproven += (unproven.empty() ? "" : ", ") + proven.report.level;
     }
     if (!unproven.empty()) return "not proven: " + unproven + " with " + args[1];
     return std::nullopt;
-  }, "prove-levels MODE RIG [LEVEL...]");
+  }, "prove-levels MODE RIG [LEVEL...] [paths=FILE]");
+
+  runner.AddCommand("picture-levels", 2, 2, [](platform::ScriptContext& c) -> Result {
+    return DrawLevelSheet(c.GetEngine(), c.Line().args[0], c.Line().args[1], [&c] { c.Frame(); });
+  }, "picture-levels PATHS SHEET.png");
 
   // soak N [MAX_GROWTH]: N levels one after another, from the one loaded, each left by Replay
   // and Next in turn (through the menu); the resident memory after each. With MAX_GROWTH (per

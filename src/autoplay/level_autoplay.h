@@ -33,6 +33,8 @@ class LevelAutoplay : public platform::Component {
   const std::optional<AutoplayReport>& LastReport() const { return last_; }
   int LevelsPlayed() const { return played_; }
   bool Playing() const { return run_ && !run_->Finished(); }
+  // The level being played, or the last one until the next begins.
+  const LevelRun* Run() const { return run_.get(); }
 
  private:
   void AfterLevel();
