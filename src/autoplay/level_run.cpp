@@ -207,6 +207,7 @@ bool LevelRun::Arrive() {
   if (SceneObject* route = layout_->FindChild("Route"))
     for (SceneObject* point : route->Children()) route_.push_back(point->WorldPosition());
   CollectTagged(*layout_, "Gate", gates_);
+  for (LevelFail* fail : engine_.FindObjectsOfType<LevelFail>(true)) level_fails_.emplace_back(fail);
 
   auto& pilot = truck->Object().AddComponent<platform::Autopilot>();
   pilot.SetHandsOff(true);
@@ -237,8 +238,8 @@ bool LevelRun::Ended() {
   }
   if (engine_start_ < 0 && player_->IsEngineOn) engine_start_ = Now();
   if (cargo_cause_.empty())
-    for (LevelFail* fail : engine_.FindObjectsOfType<LevelFail>())
-      if (fail->IsAdShow) cargo_cause_ = "a load fell onto " + fail->Object().Path();
+    for (const auto& fail : level_fails_)
+      if (fail && fail->IsAdShow) cargo_cause_ = "a load fell onto " + fail->Object().Path();
   if (Shown(hud->LevelCompleteMainPanel)) {
     CheckCargo();
     return true;

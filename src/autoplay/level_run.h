@@ -21,6 +21,7 @@
 #include "platform/engine/ref.h"
 
 class GamePlay;
+class LevelFail;
 class LevelManager;
 class PlayUI;
 class RigWitness;
@@ -95,6 +96,7 @@ class LevelRun {
   platform::Ref<platform::SceneObject> trailer_point_;  // the coupling point shown for this truck
   platform::Ref<platform::SceneObject> coupling_;       // the truck's own coupling
   std::vector<platform::Ref<RigWitness>> witnesses_;
+  std::vector<platform::Ref<LevelFail>> level_fails_;  // what a dropped load can land on
   std::vector<platform::Ref<platform::SceneObject>> gates_;
   std::vector<platform::Vec3> route_;
   std::vector<platform::Vec3> driven_;

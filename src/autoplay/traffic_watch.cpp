@@ -19,6 +19,7 @@ constexpr float kStandingClear = 0.6f;   // m beside the rig that a standing mov
 constexpr float kMovingClear = 1.8f;     // m for one on the move, which may step in
 constexpr float kStill = 0.3f;           // m/s: slower than this, a mover stands
 constexpr float kLookAheadSeconds[] = {0.0f, 1.0f, 2.0f};
+constexpr double kGatherSeconds = 2.0;
 
 Vec3 Flat(Vec3 v) {
   v.y = 0.0f;
@@ -33,23 +34,25 @@ void TrafficWatch::Look() {
   const double now = engine_.Time().Time();
   const float dt = last_time_ < 0 ? 0.0f : static_cast<float>(now - last_time_);
   last_time_ = now;
-  std::vector<platform::SceneObject*> present;
-  for (auto* car : engine_.FindObjectsOfType<TrafficCar>()) present.push_back(&car->Object());
-  for (auto* agent : engine_.FindObjectsOfType<platform::NavAgent>()) present.push_back(&agent->Object());
-  std::erase_if(movers_, [](const Mover& m) { return !m.object || !m.object->ActiveInHierarchy(); });
-  for (auto& m : movers_) m.seen = false;
-  for (platform::SceneObject* o : present) {
-    auto it = std::find_if(movers_.begin(), movers_.end(), [&](const Mover& m) { return m.object.Get() == o; });
-    const Vec3 p = o->WorldPosition();
-    if (it == movers_.end()) {
-      movers_.push_back(Mover{platform::Ref<platform::SceneObject>(o), p, Vec3(0.0f), true});
-      continue;
-    }
-    if (dt > 0.0f) it->velocity = Flat(p - it->last) / dt;
-    it->last = p;
-    it->seen = true;
+  // Who moves changes seldom (a level's walkers and the town's cars): look for them now and then.
+  if (now - gathered_ >= kGatherSeconds || now < gathered_) {
+    gathered_ = now;
+    std::vector<platform::SceneObject*> present;
+    for (auto* car : engine_.FindObjectsOfType<TrafficCar>()) present.push_back(&car->Object());
+    for (auto* agent : engine_.FindObjectsOfType<platform::NavAgent>()) present.push_back(&agent->Object());
+    std::erase_if(movers_, [&](const Mover& m) {
+      return std::find(present.begin(), present.end(), m.object.Get()) == present.end();
+    });
+    for (platform::SceneObject* o : present)
+      if (std::none_of(movers_.begin(), movers_.end(), [&](const Mover& m) { return m.object.Get() == o; }))
+        movers_.push_back(Mover{platform::Ref<platform::SceneObject>(o), o->WorldPosition(), Vec3(0.0f)});
   }
-  std::erase_if(movers_, [](const Mover& m) { return !m.seen; });
+  std::erase_if(movers_, [](const Mover& m) { return !m.object || !m.object->ActiveInHierarchy(); });
+  for (auto& m : movers_) {
+    const Vec3 p = m.object->WorldPosition();
+    if (dt > 0.0f) m.velocity = Flat(p - m.last) / dt;
+    m.last = p;
+  }
 }
 
 float TrafficWatch::SpeedCap(const Vec3& front, const Vec3& heading, float half_width) const {

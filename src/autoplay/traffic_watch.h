@@ -28,9 +28,9 @@ class TrafficWatch {
     platform::Ref<platform::SceneObject> object;
     platform::Vec3 last{0.0f};
     platform::Vec3 velocity{0.0f};  // m/s, flat
-    bool seen = false;
   };
   platform::Engine& engine_;
   std::vector<Mover> movers_;
   double last_time_ = -1.0;
+  double gathered_ = -1e9;  // when the scene was last searched for movers
 };

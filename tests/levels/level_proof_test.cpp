@@ -19,6 +19,7 @@ struct ProofCase {
 };
 
 std::string PrintName(const testing::TestParamInfo<ProofCase>& info) { return info.param.name; }
+void PrintTo(const ProofCase& c, std::ostream* out) { *out << c.name; }
 
 class LevelProof : public testing::TestWithParam<ProofCase> {};
 

@@ -158,14 +158,21 @@ TEST_F(Rigs, TheAutopilotDrivesARigRoundACourseWithoutLeavingIt) {
   EXPECT_LT(trailer.GetComponent<platform::ConfigurableJoint>()->AnchorSeparation(), 0.05f);
 }
 
-// A load rides on friction alone; up a hill at a steady pace it must stay where it was put, not
+// Loose crates ride on friction alone; up a hill at a steady pace it must stay where it was put, not
 // creep along the deck step by step until it falls off the back.
 TEST_F(Rigs, ALoadOnACoupledTrailerStaysPutUpTheHill) {
   auto& truck = Truck("Truck4", Vec3(ProvingGroundLayout::kHillX, 0.0f, -30.0f));
-  auto& trailer = TrailerBehind("Trailer2", truck, 2.0f, {{{"prefab", "cargo/Trailer2/Pipes"}}});
+  nlohmann::json crates = nlohmann::json::array();
+  for (float z : {-3.0f, 0.0f, 3.0f})
+    crates.push_back({{"name", "Crate" + std::to_string(static_cast<int>(z))},
+                      {"position", {0.0f, 2.51f, z}},
+                      {"components",
+                       {{{"type", "RigidBody"}, {"mass", 300}},
+                        {{"type", "BoxCollider"}, {"size", {1.2f, 1.0f, 1.8f}}, {"friction", 0.9f}}}}});
+  auto& trailer = TrailerBehind("Trailer2", truck, 2.0f, {{{"name", "Load"}, {"children", crates}}});
   auto& hitch = Hitch(truck);
   ASSERT_TRUE(Couple(truck, trailer, hitch));
-  auto* load = trailer.FindChild("Pipes");
+  auto* load = trailer.FindChild("Load");
   ASSERT_NE(load, nullptr);
   std::vector<platform::SceneObject*> pieces = load->Children();
   ASSERT_FALSE(pieces.empty());

@@ -69,6 +69,15 @@ TEST_F(Driving, TopSpeedGrowsWithPowerAndEveryTruckClimbsTheHill) {
   }
 }
 
+// A loose crate, riding on friction alone.
+nlohmann::json Crate(Vec3 at) {
+  return {{"name", "Crate"},
+          {"position", {at.x, at.y, at.z}},
+          {"components",
+           {{{"type", "RigidBody"}, {"mass", 200}},
+            {{"type", "BoxCollider"}, {"size", {1.0f, 1.0f, 1.0f}}, {"friction", 0.9f}}}}};
+}
+
 // A query between frames (the chase camera's ray) sees bodies drawn between their steps.
 // Far from the origin, float rounding then puts a chassis collider a hair off its body; that
 // must not rebuild the body at the drawn pose, which set the truck back every frame: a loaded
@@ -81,7 +90,7 @@ TEST_F(Driving, ALoadedTruckFarFromTheOriginDrivesAsFarAsNearIt) {
     auto& truck = *Spawn({{"prefab", "rigs/Truck1"},
                           {"position", {centre.x - 100.0f, 0.6f, centre.z}},
                           {"rotation", {0.0f, 88.0f, 0.0f}},
-                          {"children", {{{"prefab", "cargo/Truck1/Crates"}}}}})
+                          {"children", {Crate(Vec3(0.0f, 2.07f, -1.2f))}}})
                        .GetComponent<platform::VehicleController>();
     truck.SetPlayerControlled(false);
     truck.StartEngine();
