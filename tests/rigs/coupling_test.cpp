@@ -158,17 +158,18 @@ TEST_F(Rigs, TheAutopilotDrivesARigRoundACourseWithoutLeavingIt) {
   EXPECT_LT(trailer.GetComponent<platform::ConfigurableJoint>()->AnchorSeparation(), 0.05f);
 }
 
-// Loose crates ride on friction alone; up a hill at a steady pace it must stay where it was put, not
+// A loose load rides on friction alone; up a hill at a steady pace it must stay where it was put, not
 // creep along the deck step by step until it falls off the back.
 TEST_F(Rigs, ALoadOnACoupledTrailerStaysPutUpTheHill) {
   auto& truck = Truck("Truck4", Vec3(ProvingGroundLayout::kHillX, 0.0f, -30.0f));
+  // Two long bundles of pipes side by side, the length of the deck.
   nlohmann::json crates = nlohmann::json::array();
-  for (float z : {-3.0f, 0.0f, 3.0f})
-    crates.push_back({{"name", "Crate" + std::to_string(static_cast<int>(z))},
-                      {"position", {0.0f, 2.51f, z}},
+  for (float x : {-0.54f, 0.54f})
+    crates.push_back({{"name", x < 0 ? "BundleLeft" : "BundleRight"},
+                      {"position", {x, 2.33f, -0.15f}},
                       {"components",
-                       {{{"type", "RigidBody"}, {"mass", 300}},
-                        {{"type", "BoxCollider"}, {"size", {1.2f, 1.0f, 1.8f}}, {"friction", 0.9f}}}}});
+                       {{{"type", "RigidBody"}, {"mass", 3150}},
+                        {{"type", "BoxCollider"}, {"size", {1.0f, 0.64f, 10.5f}}, {"friction", 0.9f}}}}});
   auto& trailer = TrailerBehind("Trailer2", truck, 2.0f, {{{"name", "Load"}, {"children", crates}}});
   auto& hitch = Hitch(truck);
   ASSERT_TRUE(Couple(truck, trailer, hitch));
