@@ -20,7 +20,7 @@ std::string AutoplayReport::Describe() const {
   std::string text = level + " with " + rig + ": " + OutcomeName(outcome);
   if (Completed()) return text + " in " + timing;
   char at[96];
-  std::snprintf(at, sizeof at, "(%.1f, %.1f, %.1f)", where.x, where.y, where.z);
+  std::snprintf(at, sizeof at, "(%.1f, %.1f, %.1f) at %.0f km/h", where.x, where.y, where.z, std::abs(speed_kmh));
   text += " while " + stage + " at " + at + ", " + timing + " in";
   if (!cause.empty()) text += ": " + cause;
   return text;

@@ -14,6 +14,7 @@ struct AutoplayReport {
   std::string stage;  // what the autoplay was doing at the end: "coupling", "driving (point 12 of 41)"
   std::string cause;  // what stopped it; empty when completed
   platform::Vec3 where{0.0f};  // the truck, at the end
+  float speed_kmh = 0.0f;      // and how fast it went then
   double level_seconds = 0.0;  // on the level timer: engine start to the end, scaled time
   double walk_seconds = 0.0;   // scene start to engine start
   int time_limit = 0;          // the level's TimeSeconds

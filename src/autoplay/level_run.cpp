@@ -132,6 +132,7 @@ void LevelRun::Finish(AutoplayReport::Outcome outcome, std::string cause) {
   r.cause = std::move(cause);
   r.stage = StageName();
   if (SceneObject* truck = Truck()) r.where = truck->WorldPosition();
+  if (const auto* truck = truck_.Get()) r.speed_kmh = truck->SpeedKmh();
   r.walk_seconds = (engine_start_ >= 0 ? engine_start_ : Now()) - scene_start_;
   r.level_seconds = engine_start_ >= 0 ? Now() - engine_start_ : 0.0;
   if (const GameManager* game = GameManager::Instance()) {
@@ -450,6 +451,14 @@ void LevelRun::Load() {
           cargo_.push_back(CargoPiece{p, carrier, carrier->InverseTransformPoint(p->WorldPosition())});
     }
   }
+  // With a trailer, bends are taken wide by how far its wheels trail the coupling.
+  if (trailer_ && trailer_point_ && player_->IsTrailerAttached)
+    if (SceneObject* wheels = trailer_->FindChild("Wheels"); wheels && wheels->ChildCount() > 0) {
+      Vec3 axle(0.0f);
+      for (SceneObject* w : wheels->Children()) axle += w->WorldPosition();
+      axle /= static_cast<float>(wheels->ChildCount());
+      pilot_->SetTrailerReach(glm::distance(axle, trailer_point_->WorldPosition()));
+    }
   pilot_->DriveRoute(route_);
   Enter(Stage::Driving);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/traffic_car.h"
+#include "gameplay/walker_caution.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/nav/nav_agent.h"
@@ -17,6 +18,7 @@ constexpr float kStopShort = 4.5f;       // m left between the rig and what it s
 constexpr float kBraking = 1.5f;         // m/s^2 the stop is planned with
 constexpr float kStandingClear = 0.6f;   // m beside the rig that a standing mover may be
 constexpr float kMovingClear = 1.8f;     // m for one on the move, which may step in
+constexpr float kWaitingClear = 0.2f;    // m for a walker who waits for the rig
 constexpr float kStill = 0.3f;           // m/s: slower than this, a mover stands
 constexpr float kLookAheadSeconds[] = {0.0f, 1.0f, 2.0f};
 constexpr double kGatherSeconds = 2.0;
@@ -62,7 +64,10 @@ float TrafficWatch::SpeedCap(const Vec3& front, const Vec3& heading, float half_
   for (const Mover& m : movers_) {
     if (!m.object) continue;
     const bool still = glm::length(m.velocity) < kStill;
-    const float clear = half_width + (still ? kStandingClear : kMovingClear);
+    // A walker waiting for the rig to pass waves it on, unless it stands right in the way.
+    const auto* caution = m.object->GetComponent<WalkerCaution>();
+    const bool waiting = caution && caution->IsWaiting;
+    const float clear = half_width + (waiting ? kWaitingClear : still ? kStandingClear : kMovingClear);
     for (float t : kLookAheadSeconds) {
       if (still && t > 0.0f) break;
       const Vec3 rel = Flat(m.last + m.velocity * t - front);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kLineUpSpeed = 7.0f;    // km/h
 constexpr float kStagingDistance = 7.0f;  // m of coupling ahead of the point before backing
+constexpr float kMaxSwing = 1.5f;         // m a bend is taken wide at most, for a trailer
 
 Vec3 Flat(Vec3 v) {
   v.y = 0.0f;
@@ -171,14 +172,23 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
     }
   };
   bool at_end = false;
-  const Vec3 target = walk(lookahead, at_end);
+  Vec3 target = walk(lookahead, at_end);
+  bool end_ahead = false;
+  const Vec3 far = walk(lookahead + 15.0f, end_ahead);
+  const float bend = SignedAngle(Flat(target - pose.rear), Flat(far - target));
+  if (trailer_reach_ > 0.0f) {
+    // A trailer cuts a bend of radius R by about reach^2 / 2R; swing out as much.
+    const float radius = 15.0f / std::max(std::abs(bend), 0.05f);
+    const float swing = std::min(kMaxSwing, trailer_reach_ * trailer_reach_ / (2.0f * radius));
+    const Vec3 ahead = Flat(target - pose.rear);
+    const Vec3 right(ahead.z, 0.0f, -ahead.x);
+    target -= right * (bend > 0.0f ? swing : -swing);
+  }
   const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
 
   // Slow for corners ahead and for the end of the route.
   float speed = cruise_speed_;
-  bool end_ahead = false;
-  const Vec3 far = walk(lookahead + 15.0f, end_ahead);
-  const float turn = std::abs(SignedAngle(Flat(target - pose.rear), Flat(far - target)));
+  const float turn = std::abs(bend);
   if (turn > 0.35f) speed = std::min(speed, corner_speed_);
   if (speed_cap_ >= 0.0f) speed = std::min(speed, speed_cap_);
   if (!loop_) {

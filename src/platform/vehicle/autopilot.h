@@ -36,6 +36,9 @@ class Autopilot final : public Component {
   void SetHandsOff(bool hands_off) { hands_off_ = hands_off; }
   const VehicleInput& Wanted() const { return wanted_; }
   bool WantsReverse() const { return wants_reverse_; }
+  // Pulling a trailer whose wheels are this far behind the coupling (m): bends are taken wide,
+  // so that the trailer, cutting inside them, keeps to the route. 0: no trailer.
+  void SetTrailerReach(float metres) { trailer_reach_ = metres; }
   // The route is driven no faster than this (km/h); 0 stops the truck where it is. Negative: no cap.
   void SetSpeedCap(float kmh) { speed_cap_ = kmh; }
   // How far along the route the rear axle is, from its first point (m).
@@ -99,6 +102,7 @@ class Autopilot final : public Component {
   VehicleInput wanted_;
   bool wants_reverse_ = false;
   float speed_cap_ = -1.0f;
+  float trailer_reach_ = 0.0f;
 };
 
 }  // namespace platform
