@@ -14,6 +14,8 @@ namespace {
 constexpr float kLineUpSpeed = 7.0f;    // km/h
 constexpr float kStagingDistance = 7.0f;  // m of coupling ahead of the point before backing
 constexpr float kMaxSwing = 1.5f;         // m a bend is taken wide at most, for a trailer
+constexpr float kDriftGain = 0.3f;        // 1/s: how fast the aim moves against drift off the line
+constexpr float kMaxDriftAim = 0.8f;      // m aimed beside the line at most
 
 Vec3 Flat(Vec3 v) {
   v.y = 0.0f;
@@ -64,6 +66,7 @@ void Autopilot::ReverseOnto(const SceneObject& point, const SceneObject& couplin
   coupling_point_ = const_cast<SceneObject*>(&point);
   coupling_ = const_cast<SceneObject*>(&coupling);
   mode_ = Mode::LineUp;
+  drift_ = 0.0f;
 }
 
 void Autopilot::Stop() { mode_ = Mode::Arrived; }
@@ -226,14 +229,18 @@ void Autopilot::LineUp(VehicleController& truck, const Pose& pose) {
   cross_track_ = lateral;
   remaining_ = t_coupling;
   const bool lined = lateral < 0.08f && heading_error < 0.02f && t_coupling > kStagingDistance;
-  if ((lined || t_coupling > kStagingDistance + 40.0f) && Standing(pose)) {
+  // On a cross slope the truck may never line up exactly: near enough, it backs on and
+  // corrects on the way.
+  const bool near_enough = lateral < 0.6f && heading_error < 0.05f && t_coupling > kStagingDistance + 8.0f;
+  const bool far_out = t_coupling > kStagingDistance + 40.0f;
+  if ((lined || near_enough || far_out) && Standing(pose)) {
     mode_ = Mode::Reverse;
     return;
   }
   const float lookahead = 6.0f;
   const Vec3 target = line->base + line->axis * (std::max(t_rear, 0.0f) + lookahead);
   const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
-  Hold(truck, pose, lined || t_coupling > kStagingDistance + 40.0f ? 0.0f : kLineUpSpeed, false, steer);
+  Hold(truck, pose, lined || near_enough || far_out ? 0.0f : kLineUpSpeed, false, steer);
 }
 
 void Autopilot::Back(VehicleController& truck, const Pose& pose) {
@@ -252,9 +259,12 @@ void Autopilot::Back(VehicleController& truck, const Pose& pose) {
     mode_ = Mode::LineUp;
     return;
   }
-  // Backing up, the rear axle leads and steering acts the other way round.
+  // Backing up, the rear axle leads and steering acts the other way round. On a cross slope
+  // the truck slides off the line as it goes; what it has drifted, summed, is aimed against.
   const float lookahead = 4.0f;
-  const Vec3 target = line->base + line->axis * (t_rear - lookahead);
+  const float drift = glm::dot(line->coupling - line->base, line->side);
+  drift_ = std::clamp(drift_ + drift * kDriftGain * Time().FixedDeltaTime(), -kMaxDriftAim, kMaxDriftAim);
+  const Vec3 target = line->base + line->axis * (t_rear - lookahead) - line->side * drift_;
   const float steer =
       -Pursue(pose.rear, -pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
   const float speed = std::clamp(remaining_ * 1.5f, 1.2f, reverse_speed_);

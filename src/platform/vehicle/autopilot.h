@@ -103,6 +103,7 @@ class Autopilot final : public Component {
   bool wants_reverse_ = false;
   float speed_cap_ = -1.0f;
   float trailer_reach_ = 0.0f;
+  float drift_ = 0.0f;  // m, the coupling's summed drift off the line it backs along
 };
 
 }  // namespace platform
