@@ -14,6 +14,10 @@ namespace {
 constexpr float kLineUpSpeed = 7.0f;    // km/h
 constexpr float kStagingDistance = 7.0f;  // m of coupling ahead of the point before backing
 constexpr float kMaxSwing = 1.5f;         // m a bend is taken wide at most, for a trailer
+constexpr float kCornerHorizon = 40.0f;   // m of route ahead looked at for sharp corners
+constexpr float kSharpCorner = 0.6f;      // rad of turn at a route point that is a corner to slow for
+constexpr float kCornerBraking = 0.8f;    // m/s^2 planned in slowing for one
+constexpr float kCornerMargin = 4.0f;     // m before it where corner pace is reached
 constexpr float kDriftGain = 0.3f;        // 1/s: how fast the aim moves against drift off the line
 constexpr float kMaxDriftAim = 0.8f;      // m aimed beside the line at most
 
@@ -193,6 +197,18 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
   float speed = cruise_speed_;
   const float turn = std::abs(bend);
   if (turn > 0.35f) speed = std::min(speed, corner_speed_);
+  // Sharp corners further on: slow in time, braking gently, to be at corner pace there.
+  {
+    float ahead = glm::length(Vec3(points_[segment_ + 1].x - pose.rear.x, 0.0f, points_[segment_ + 1].z - pose.rear.z));
+    for (std::size_t i = segment_ + 1; i + 1 < points_.size() && ahead < kCornerHorizon; ++i) {
+      const Vec3 in = Flat(points_[i] - points_[i - 1]), out = Flat(points_[i + 1] - points_[i]);
+      if (std::abs(SignedAngle(in, out)) > kSharpCorner) {
+        const float v = corner_speed_ / 3.6f;
+        speed = std::min(speed, 3.6f * std::sqrt(v * v + 2.0f * kCornerBraking * std::max(0.0f, ahead - kCornerMargin)));
+      }
+      ahead += glm::length(Vec3(points_[i + 1].x - points_[i].x, 0.0f, points_[i + 1].z - points_[i].z));
+    }
+  }
   if (speed_cap_ >= 0.0f) speed = std::min(speed, speed_cap_);
   if (!loop_) {
     float to_end = glm::length(Vec3(points_.back().x - pose.rear.x, 0.0f, points_.back().z - pose.rear.z));

@@ -89,7 +89,7 @@ PARKING = [
          reward=540, story="A maze of cones along the gateway, then a bay between vans."),
     dict(start=(0, -50, 0), way=SL15[1] + [(4, 14), (14, 19), (28, 20), (AISLE_EAST, 12), (AISLE_EAST, -10),
                                            (48, -20), (55, -24.5), (62, -25)],
-         goal=("east", 2), cones=SL15[0], vans=[("east", 1), ("east", 3)], barriers=[(AISLE_EAST + 3.6, 2, 0)],
+         goal=("east", 2), cones=SL15[0], vans=[("east", 1), ("east", 3)], barriers=[(AISLE_EAST + 5.0, 2, 0)],
          reward=600, story="Slalom, the north aisle, the barrier and the tightest bay on the east row."),
 ]
 
