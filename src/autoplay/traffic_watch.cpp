@@ -20,7 +20,9 @@ constexpr float kStandingClear = 0.6f;   // m beside the rig that a standing mov
 constexpr float kMovingClear = 1.8f;     // m for one on the move, which may step in
 constexpr float kWaitingClear = 0.2f;    // m for a walker who waits for the rig
 constexpr float kStill = 0.3f;           // m/s: slower than this, a mover stands
-constexpr float kLookAheadSeconds[] = {0.0f, 1.0f, 2.0f};
+constexpr float kLookAheadSeconds[] = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+constexpr float kWalkerSeconds = 2.0f;   // how far ahead in time a walker's way is foreseen
+constexpr float kAlong = 0.7f;           // cosine: a car moving this much along the rig's way is not crossing
 constexpr double kGatherSeconds = 2.0;
 
 Vec3 Flat(Vec3 v) {
@@ -68,8 +70,12 @@ float TrafficWatch::SpeedCap(const Vec3& front, const Vec3& heading, float half_
     const auto* caution = m.object->GetComponent<WalkerCaution>();
     const bool waiting = caution && caution->IsWaiting;
     const float clear = half_width + (waiting ? kWaitingClear : still ? kStandingClear : kMovingClear);
+    // Where a car crossing the way will be while the rig is still in the junction; one going
+    // the same way or the other way along it stays in its lane.
+    const bool crossing = !still && !caution && std::abs(glm::dot(glm::normalize(m.velocity), h)) < kAlong;
     for (float t : kLookAheadSeconds) {
       if (still && t > 0.0f) break;
+      if (t > kWalkerSeconds && !crossing) break;
       const Vec3 rel = Flat(m.last + m.velocity * t - front);
       const float ahead = glm::dot(rel, h);
       if (ahead < -1.0f || ahead > kReach || std::abs(glm::dot(rel, side)) > clear) continue;
