@@ -13,6 +13,7 @@
 #include "gameplay/level_mode.h"
 #include "gameplay/play_ui.h"
 #include "gameplay/trailer_attach.h"
+#include "gameplay/traffic_car.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -42,6 +43,9 @@ constexpr float kFrontOverhang = 2.0f;     // m of truck ahead of the steered ax
 constexpr float kRigHalfWidth = 1.3f;      // m, the widest trailer's half and a hair
 constexpr float kParkBrake = 0.3f;         // of the pedal, coming to a stop in the zone
 constexpr float kStoppedKmh = 1.0f;
+constexpr double kFaceOffSeconds = 4.0;    // waiting on each other this long, the rig gives way
+constexpr double kBackOffSeconds = 3.0;    // and backs off for so long
+constexpr float kBackOffThrottle = 0.3f;
 
 bool Shown(const platform::Ref<SceneObject>& object) { return object && object->ActiveInHierarchy(); }
 
@@ -336,7 +340,7 @@ float LevelRun::GateCap() const {
   return cap;
 }
 
-float LevelRun::SpeedCap() const {
+float LevelRun::SpeedCap() {
   const auto* truck = truck_.Get();
   if (!truck) return -1.0f;
   const SceneObject& o = truck->Object();
@@ -463,14 +467,38 @@ void LevelRun::Load() {
   Enter(Stage::Driving);
 }
 
+bool LevelRun::FaceOff() const {
+  const SceneObject* truck = Truck();
+  const SceneObject* blocker = traffic_.Blocker();
+  const auto* car = blocker ? blocker->GetComponent<TrafficCar>() : nullptr;
+  const SceneObject* waits_for = car ? car->BlockedBy() : nullptr;
+  return truck && waits_for && car->Speed() < 0.1f && (waits_for == truck || waits_for->IsChildOf(*truck));
+}
+
 void LevelRun::DriveRoute() {
   auto* pilot = pilot_.Get();
   if (pilot->Arrived()) {
     Enter(Stage::Parking);
     return;
   }
-  pilot->SetSpeedCap(SpeedCap());
   blocked_.clear();
+  // A car and the rig each waiting for the other: the rig backs off a little and lets it by.
+  if (Now() < backing_until_) {
+    driver_->Drive(platform::VehicleInput{kBackOffThrottle, 0.0f, 0.0f, false}, true, &blocked_);
+    return;
+  }
+  const float cap = SpeedCap();
+  const bool standing = std::abs(truck_->SpeedKmh()) < kStoppedKmh;
+  if (cap == 0.0f && standing && FaceOff()) {
+    if (face_off_since_ < 0) face_off_since_ = Now();
+    if (Now() - face_off_since_ > kFaceOffSeconds) {
+      backing_until_ = Now() + kBackOffSeconds;
+      face_off_since_ = -1.0;
+    }
+  } else {
+    face_off_since_ = -1.0;
+  }
+  pilot->SetSpeedCap(cap);
   driver_->Drive(pilot->Wanted(), pilot->WantsReverse(), &blocked_);
   Headway(pilot->RouteProgress());
 }

@@ -70,7 +70,9 @@ class LevelRun {
   bool Headway(float progress);
   float GateCap() const;
   // The lower of the gates' and the traffic's caps (km/h), or negative.
-  float SpeedCap() const;
+  float SpeedCap();
+  // A car that waits for the rig while the rig waits for it.
+  bool FaceOff() const;
   void CheckCargo();
   void Finish(AutoplayReport::Outcome outcome, std::string cause);
   void Enter(Stage stage);
@@ -119,4 +121,6 @@ class LevelRun {
   std::string blocked_;         // why the last touch failed
   double blocked_since_ = -1.0;
   std::string cargo_cause_;     // a load that fell onto something that fails the level
+  double face_off_since_ = -1.0;
+  double backing_until_ = -1.0;  // backing off from a face-off until then
 };

@@ -59,7 +59,8 @@ void TrafficWatch::Look() {
   }
 }
 
-float TrafficWatch::SpeedCap(const Vec3& front, const Vec3& heading, float half_width) const {
+float TrafficWatch::SpeedCap(const Vec3& front, const Vec3& heading, float half_width) {
+  blocker_.Reset();
   const Vec3 h = glm::normalize(Flat(heading) + Vec3(0.0f, 0.0f, 1e-6f));
   const Vec3 side(h.z, 0.0f, -h.x);
   float cap = -1.0f;
@@ -83,7 +84,10 @@ float TrafficWatch::SpeedCap(const Vec3& front, const Vec3& heading, float half_
       const float along = std::max(0.0f, glm::dot(m.velocity, h)) * 3.6f;
       const float stop = 3.6f * std::sqrt(2.0f * kBraking * std::max(0.0f, ahead - kStopShort));
       const float speed = std::max(stop, t == 0.0f ? along : 0.0f);
-      cap = cap < 0.0f ? speed : std::min(cap, speed);
+      if (cap < 0.0f || speed < cap) {
+        cap = speed;
+        blocker_ = m.object;
+      }
       break;
     }
   }

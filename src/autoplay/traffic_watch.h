@@ -21,7 +21,9 @@ class TrafficWatch {
   void Look();
   // The speed (km/h) to stop before the nearest mover in the corridor ahead of the front of
   // the rig (heading flat, half_width across); negative when nothing is in the way.
-  float SpeedCap(const platform::Vec3& front, const platform::Vec3& heading, float half_width) const;
+  float SpeedCap(const platform::Vec3& front, const platform::Vec3& heading, float half_width);
+  // What the last cap stops the rig for (the nearest), or nullptr.
+  platform::SceneObject* Blocker() const { return blocker_.Get(); }
 
  private:
   struct Mover {
@@ -33,4 +35,5 @@ class TrafficWatch {
   std::vector<Mover> movers_;
   double last_time_ = -1.0;
   double gathered_ = -1e9;  // when the scene was last searched for movers
+  platform::Ref<platform::SceneObject> blocker_;
 };

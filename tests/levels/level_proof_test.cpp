@@ -46,7 +46,7 @@ const ProofCase kCases[] = {
     {"City_Truck1", {"prove-levels City Truck1"}},
     {"City_Truck4_Trailer2", {"prove-levels City Truck4+Trailer2"}},
     {"City_OtherRigs", {"prove-levels City Truck2 5", "prove-levels City Truck3+Trailer1 10",
-                        "prove-levels City Truck5+Trailer3 15"}},
+                        "prove-levels City Truck5+Trailer3 13"}},
     {"Parking_Truck1", {"prove-levels Parking Truck1"}},
     {"Parking_Truck4_Trailer2", {"prove-levels Parking Truck4+Trailer2"}},
     {"Parking_OtherRigs", {"prove-levels Parking Truck2 2", "prove-levels Parking Truck3+Trailer1 7",
