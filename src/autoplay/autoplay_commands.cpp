@@ -103,8 +103,8 @@ void AddAutoplayScriptCommands(platform::ScriptRunner& runner) {
     return std::nullopt;
   }, "autoplay [TIMEOUT]");
 
-  // prove-levels MODE RIG [LEVEL...]: the level proof (level_proof.h), every level of the mode
-  // when none is named; one line per level on standard output.
+  // prove-levels MODE RIG [LEVEL...] [on-foot] [paths=FILE]: the level proof (level_proof.h),
+  // every level of the mode when none is named; one line per level on standard output.
   runner.AddCommand("prove-levels", 2, -1, [](platform::ScriptContext& c) -> Result {
     const auto& args = c.Line().args;
     auto mode = ParseLevelChoice(args[0] + ":1");
@@ -116,6 +116,10 @@ void AddAutoplayScriptCommands(platform::ScriptRunner& runner) {
     for (std::size_t i = 2; i < args.size(); ++i) {
       if (args[i].rfind("paths=", 0) == 0) {
         paths = args[i].substr(6);
+        continue;
+      }
+      if (args[i] == "on-foot") {
+        choice.on_foot = true;
         continue;
       }
       auto level = RigNumber(args[i], "", 15);
@@ -138,7 +142,7 @@ void AddAutoplayScriptCommands(platform::ScriptRunner& runner) {
     }
     if (!unproven.empty()) return "not proven: " + unproven + " with " + args[1];
     return std::nullopt;
-  }, "prove-levels MODE RIG [LEVEL...] [paths=FILE]");
+  }, "prove-levels MODE RIG [LEVEL...] [on-foot] [paths=FILE]");
 
   runner.AddCommand("picture-levels", 2, 2, [](platform::ScriptContext& c) -> Result {
     return DrawLevelSheet(c.GetEngine(), c.Line().args[0], c.Line().args[1], [&c] { c.Frame(); });

@@ -17,6 +17,7 @@ struct AutoplayReport {
   float speed_kmh = 0.0f;      // and how fast it went then
   double level_seconds = 0.0;  // on the level timer: engine start to the end, scaled time
   double walk_seconds = 0.0;   // scene start to engine start
+  bool walked = false;         // the level began on foot
   int time_limit = 0;          // the level's TimeSeconds
   int reward = 0;              // what completing it pays
   std::string cargo;           // the load chosen

@@ -18,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/autopilot.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -138,6 +139,7 @@ void LevelRun::Finish(AutoplayReport::Outcome outcome, std::string cause) {
   if (SceneObject* truck = Truck()) r.where = truck->WorldPosition();
   if (const auto* truck = truck_.Get()) r.speed_kmh = truck->SpeedKmh();
   r.walk_seconds = (engine_start_ >= 0 ? engine_start_ : Now()) - scene_start_;
+  r.walked = walked_;
   r.level_seconds = engine_start_ >= 0 ? Now() - engine_start_ : 0.0;
   if (const GameManager* game = GameManager::Instance()) {
     const LevelMode mode = ActiveMode(*game);
@@ -228,7 +230,8 @@ bool LevelRun::Arrive() {
     if (trailer_) witnesses_.emplace_back(&trailer_->AddComponent<RigWitness>());
   }
   driver_ = std::make_unique<HudDriver>(hands_, *hud, *truck);
-  Enter(Shown(level->FirstPersonCharacter) ? Stage::Walking : Stage::StartingEngine);
+  walked_ = Shown(level->FirstPersonCharacter);
+  Enter(walked_ ? Stage::Walking : Stage::StartingEngine);
   if (route_.size() < 2) Finish(AutoplayReport::Outcome::Broken, "the level has no route");
   return true;
 }
@@ -353,23 +356,37 @@ float LevelRun::SpeedCap() {
 
 void LevelRun::Walk() {
   const LevelManager* level = level_.Get();
+  SceneObject* character = level->FirstPersonCharacter.Get();
   if (!Shown(level->FirstPersonCharacter)) {
     Enter(Stage::StartingEngine);
     return;
   }
-  auto* walker = level->FirstPersonCharacter->GetComponent<FirstPerson>();
-  if (!walker) {
+  auto* walker = character->GetComponent<FirstPerson>();
+  SceneObject* canvas = walker ? walker->FPCanvas.Get() : nullptr;
+  SceneObject* stick = canvas ? canvas->FindChild("WalkJoystick") : nullptr;
+  auto* joystick = stick ? stick->GetComponent<platform::UiJoystick>() : nullptr;
+  if (!joystick) {
     Finish(AutoplayReport::Outcome::Broken, "walk mode is on, but the walking character has no controls");
     return;
   }
-  // Near the truck the Enter button shows: get in.
+  blocked_.clear();
+  // At the truck the Enter button shows: let go of the stick and get in.
   if (Shown(walker->EnterButton)) {
-    if (Now() - stage_start_ > kTapInterval && !hands_.Tap(*walker->EnterButton, &blocked_)) return;
-    stage_start_ = Now();
-    blocked_.clear();
+    hands_.Drag(*stick, platform::Vec2(0.0f), false);
+    if (Now() - stage_start_ > kTapInterval) {
+      hands_.Tap(*walker->EnterButton, &blocked_);
+      stage_start_ = Now();
+    }
     return;
   }
-  Finish(AutoplayReport::Outcome::Broken, "walking to the truck is not taught yet");
+  // Toward the truck: the stick pushed that way, in the walker's own frame (up is ahead).
+  const Vec3 local = character->InverseTransformPoint(Truck()->WorldPosition());
+  const platform::Vec2 way(local.x, local.z);
+  const float length = glm::length(way);
+  const platform::Vec2 push = hands_.Holding(*stick) && length > 0.01f ? way / length * (joystick->Radius() * 0.9f)
+                                                                        : platform::Vec2(0.0f);
+  hands_.Drag(*stick, push, true, &blocked_);
+  Headway(-length);
 }
 
 void LevelRun::StartEngine() {

@@ -117,6 +117,7 @@ class LevelRun {
   double best_time_ = 0.0;     // when the best headway was made
   float best_progress_ = 0.0f;
   bool loading_seen_ = false;
+  bool walked_ = false;
   double ad_seen_ = -1.0;       // real time the interstitial showed
   std::string blocked_;         // why the last touch failed
   double blocked_since_ = -1.0;

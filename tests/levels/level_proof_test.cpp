@@ -2,7 +2,8 @@
 // truck 1 and with truck 4 pulling trailer 2, each within four fifths of its time limit, no
 // failure, no load lost, and the saved game then holding the next level unlocked and the reward
 // paid (prove-levels, src/autoplay/level_proof.h); and across the levels every other truck and
-// trailer once per mode. One case per mode and rig, so they run side by side.
+// trailer once per mode, truck 2 starting on foot. One case per mode and rig, so they run side
+// by side.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -37,19 +38,19 @@ TEST_P(LevelProof, EveryLevelCompletesInFourFifthsOfItsTimeAndPays) {
 const ProofCase kCases[] = {
     {"Hill_Truck1", {"prove-levels Hill Truck1"}},
     {"Hill_Truck4_Trailer2", {"prove-levels Hill Truck4+Trailer2"}},
-    {"Hill_OtherRigs", {"prove-levels Hill Truck2 3", "prove-levels Hill Truck3+Trailer1 8",
+    {"Hill_OtherRigs", {"prove-levels Hill Truck2 3 on-foot", "prove-levels Hill Truck3+Trailer1 8",
                         "prove-levels Hill Truck5+Trailer3 13"}},
     {"Offroad_Truck1", {"prove-levels Offroad Truck1"}},
     {"Offroad_Truck4_Trailer2", {"prove-levels Offroad Truck4+Trailer2"}},
-    {"Offroad_OtherRigs", {"prove-levels Offroad Truck2 4", "prove-levels Offroad Truck3+Trailer1 9",
+    {"Offroad_OtherRigs", {"prove-levels Offroad Truck2 4 on-foot", "prove-levels Offroad Truck3+Trailer1 9",
                            "prove-levels Offroad Truck5+Trailer3 14"}},
     {"City_Truck1", {"prove-levels City Truck1"}},
     {"City_Truck4_Trailer2", {"prove-levels City Truck4+Trailer2"}},
-    {"City_OtherRigs", {"prove-levels City Truck2 5", "prove-levels City Truck3+Trailer1 10",
+    {"City_OtherRigs", {"prove-levels City Truck2 5 on-foot", "prove-levels City Truck3+Trailer1 10",
                         "prove-levels City Truck5+Trailer3 13"}},
     {"Parking_Truck1", {"prove-levels Parking Truck1"}},
     {"Parking_Truck4_Trailer2", {"prove-levels Parking Truck4+Trailer2"}},
-    {"Parking_OtherRigs", {"prove-levels Parking Truck2 2", "prove-levels Parking Truck3+Trailer1 7",
+    {"Parking_OtherRigs", {"prove-levels Parking Truck2 2 on-foot", "prove-levels Parking Truck3+Trailer1 7",
                            "prove-levels Parking Truck5+Trailer3 12"}},
 };
 INSTANTIATE_TEST_SUITE_P(Levels, LevelProof, testing::ValuesIn(kCases), PrintName);
