@@ -14,6 +14,8 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev openssl ca-certificates
   # headless rendering and the local HTTPS test server
   xvfb xauth python3
+  # the staged install's checks: desktop entry, AppStream metainfo, manual page
+  desktop-file-utils appstream man-db
 )
 
 missing=()

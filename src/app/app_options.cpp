@@ -9,7 +9,9 @@
 
 const char* AppUsage() {
   return R"(Usage: cargohaul [options]
+Cargo Haul: drive heavy trucks and their trailers through timed levels, with the cargo on board.
 
+Options:
   --help               show this help and exit
   --version            show the version and exit
   --headless           run without a window, on the simulated clock
@@ -27,9 +29,30 @@ const char* AppUsage() {
   --screenshot FILE    after the last frame, write the screen to FILE (PNG)
   --set KEY=VALUE      override a build setting of content/settings.json
   --ad-fill POLICY     how the ad stand-in fills: always, never or chance=P[,seed=S][,latency=SECONDS]
-  --fullscreen         start in fullscreen (F11 toggles)
+  --fullscreen         start in fullscreen (F11 toggles; the game remembers the choice)
+  --window-size WxH    start with a window of this size (the game remembers the last one)
   --log FILE           also append log lines to FILE
   --verbose            print log lines to stderr
+
+Keys:
+  Arrows, Tab          move the focus between the buttons of the open panel (a gamepad's d-pad too)
+  Enter, Space         press the focused button (a gamepad's A)
+  Escape               go back, close the open panel, pause a level (a gamepad's B)
+  F3                   show or hide the frame rate
+  F11                  switch between a window and fullscreen
+  Print Screen         save a screenshot in the data folder's screenshots/
+
+Files:
+  $XDG_DATA_HOME/cargohaul    the saved game (prefs.json), the controls (controls.json), screenshots/
+  $XDG_STATE_HOME/cargohaul   the logs of the last runs (send one with a bug report)
+  $XDG_CONFIG_HOME/cargohaul  gamecontrollerdb.txt: your own gamepad mappings, read at start
+
+Environment:
+  XDG_DATA_HOME        default ~/.local/share
+  XDG_STATE_HOME       default ~/.local/state
+  XDG_CONFIG_HOME      default ~/.config
+  CARGOHAUL_CONTENT_DIR  read scenes and settings from this folder (as --content-dir)
+  SDL_VIDEODRIVER      offscreen: draw into an invisible window (tests and captures)
 )";
 }
 
@@ -56,6 +79,15 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
       out.headless = true;
     } else if (arg == "--fullscreen") {
       out.fullscreen = true;
+    } else if (arg == "--window-size") {
+      if (auto e = need("--window-size", text)) return e;
+      const auto x = text.find('x');
+      int w = 0, h = 0;
+      const char* end = text.data() + text.size();
+      if (x == std::string::npos || std::from_chars(text.data(), text.data() + x, w).ptr != text.data() + x ||
+          std::from_chars(text.data() + x + 1, end, h).ptr != end || w < 160 || h < 120 || w > 16384 || h > 16384)
+        return "--window-size needs WIDTHxHEIGHT, from 160x120 up";
+      out.window_size = std::make_pair(w, h);
     } else if (arg == "--ad-fill") {
       if (auto e = need("--ad-fill", text)) return e;
       out.ad_fill = text;

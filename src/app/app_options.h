@@ -26,6 +26,7 @@ struct AppOptions {
   bool verbose = false;  // echo log lines to stderr
   std::optional<std::string> ad_fill;  // "always", "never", "chance=P[,seed=S][,latency=SECONDS]"
   bool fullscreen = false;
+  std::optional<std::pair<int, int>> window_size;  // --window-size WxH
   std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
 

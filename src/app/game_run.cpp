@@ -4,28 +4,35 @@
 #include <cstdlib>
 #include <chrono>
 #include <exception>
+#include <iostream>
 #include <thread>
+#include <tuple>
 
+#include "content_location.h"
+#include "startup_record.h"
 #include "game/game_setup.h"
 #include "game/level_session.h"
 #include "autoplay/level_autoplay.h"
 #include "platform/ui/input_recording.h"
 #include "platform/ads/fill_policy.h"
+#include "platform/engine/run_log.h"
 #include "platform/render/screenshot.h"
 
 namespace {
 
 std::filesystem::path FindContentDir(const AppOptions& options) {
-  if (!options.content_dir.empty()) return options.content_dir;
-  if (const char* env = std::getenv("CARGOHAUL_CONTENT_DIR"); env && *env) return env;
-  if (std::filesystem::exists("content/scenes")) return std::filesystem::absolute("content");
-  return CARGOHAUL_SOURCE_CONTENT_DIR;
+  const char* env = std::getenv("CARGOHAUL_CONTENT_DIR");
+  return FindContentDir(ContentSearch{options.content_dir, env ? env : "", ThisExecutable()});
 }
 
 GameSetupOptions SetupFor(const AppOptions& options, const std::function<bool()>& stop_requested) {
   GameSetupOptions setup;
   setup.window = !options.headless;
   setup.window_options.fullscreen = options.fullscreen;
+  setup.saved_window_settings = true;
+  setup.window_size_given = options.window_size.has_value();
+  setup.fullscreen_given = options.fullscreen;
+  if (options.window_size) std::tie(setup.window_options.width, setup.window_options.height) = *options.window_size;
   setup.window_options.stop_requested = stop_requested;
   setup.open_urls = !options.headless && !options.script;
   setup.setting_overrides = options.settings;
@@ -65,7 +72,14 @@ std::optional<GameRun::StartFailure> GameRun::Start() {
   engine_options.data_dir = options_.data_dir.empty() ? platform::DefaultDataDir() : options_.data_dir;
   engine_options.echo_log = options_.verbose;
   engine_options.log_file = options_.log_file.value_or("");
+  // One file for the whole run: a script's restart goes on in it.
+  if (!run_log_) {
+    run_log_ = platform::PrepareRunLog(platform::DefaultStateDir(), kRunLogsKept);
+    if (!run_log_->problem.empty()) std::cerr << "cargohaul: no log file for this run: " << run_log_->problem << "\n";
+  }
+  engine_options.run_log_file = run_log_->path.string();
   engine_ = std::make_unique<platform::Engine>(engine_options);
+  LogStartupRecord(*engine_, options_, run_log_->path);
   if (engine_->DataFolder().InUse()) {
     std::string message = engine_->DataFolder().Problem() + "; close it or choose another --data-dir";
     engine_.reset();
@@ -75,12 +89,7 @@ std::optional<GameRun::StartFailure> GameRun::Start() {
   try {
     RegisterAllComponents(*engine_);
     InstallGame(*engine_, SetupFor(options_, stop_requested_));
-    if (options_.level) {
-      auto choice = ParseLevelChoice(*options_.level);
-      if (!choice) {
-        engine_.reset();
-        return StartFailure{2, "--level needs MODE:N, a mode of Hill, Offroad, City or Parking and N from 1 to 15"};
-      }
+    if (auto choice = options_.level ? ParseLevelChoice(*options_.level) : std::nullopt) {
       choice->truck = options_.truck;
       choice->trailer = options_.trailer;
       choice->on_foot = options_.on_foot;
@@ -91,6 +100,7 @@ std::optional<GameRun::StartFailure> GameRun::Start() {
     if (options_.autoplay) LevelAutoplay::Of(*engine_);
     if (options_.record) platform::InstallInputRecorder(*engine_, *options_.record, RecordingHeader());
   } catch (const std::exception& e) {
+    engine_->Log().Error(e.what());
     engine_.reset();
     return StartFailure{1, e.what()};
   }

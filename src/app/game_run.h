@@ -9,12 +9,14 @@
 
 #include "app_options.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/run_log.h"
 #include "platform/engine/time.h"
 
 class GameRun {
  public:
   static constexpr platform::Micros kSimulatedFrame = 16667;  // 1/60 s
   static constexpr platform::Micros kLongestFrame = 100000;   // a longer hitch counts as this much
+  static constexpr int kRunLogsKept = 5;
 
   struct StartFailure {
     int status;  // the exit status it calls for
@@ -46,6 +48,7 @@ class GameRun {
   const AppOptions& options_;
   std::function<bool()> stop_requested_;
   std::unique_ptr<platform::Engine> engine_;
+  std::optional<platform::RunLogFile> run_log_;
   platform::SteadyClock wall_;
   platform::Micros last_ = 0;
   platform::Micros paced_ = 0;

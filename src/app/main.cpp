@@ -8,6 +8,7 @@
 #include "app_options.h"
 #include "game_run.h"
 #include "game/game_setup.h"
+#include "game/level_session.h"
 #include "platform/script/script_runner.h"
 
 namespace {
@@ -40,6 +41,11 @@ int main(int argc, char** argv) {
   // Before anything is built, so that a bad path neither starts the game nor writes its folder.
   if (auto error = CheckAppPaths(options)) {
     std::cerr << "cargohaul: " << *error << "\n";
+    return 2;
+  }
+
+  if (options.level && !ParseLevelChoice(*options.level)) {
+    std::cerr << "cargohaul: --level needs MODE:N, a mode of Hill, Offroad, City or Parking and N from 1 to 15\n";
     return 2;
   }
 

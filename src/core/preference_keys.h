@@ -36,6 +36,16 @@ inline constexpr IntKey kSoundVolume{"SoundVolume", 1};  // sound: 1 on
 inline constexpr IntKey kCameraFar{"CameraFar", 300};    // far clip of the level cameras, scene units
 inline constexpr IntKey kOneTime{"OneTime", 0};          // 1 once the first-run consent panel was shown
 inline constexpr IntKey kDontAsk{"DontAsk", 0};          // 1: do not offer to skip the walk again
+// Desktop settings, beside the ones above.
+inline constexpr IntKey kFullscreen{"Fullscreen", 0};        // 1: the window fills the screen
+inline constexpr IntKey kWindowWidth{"WindowWidth", 1280};   // the window's last size, pixels
+inline constexpr IntKey kWindowHeight{"WindowHeight", 720};
+inline constexpr IntKey kVSync{"VSync", 1};                  // 1: frames wait for the display
+inline constexpr IntKey kFrameCap{"FrameCap", 60};           // frames a second at most: 30, 60, 120; 0 none
+inline constexpr IntKey kShowFrameRate{"ShowFrameRate", 0};  // 1: the F3 display is on
+inline constexpr IntKey kMusicVolume{"MusicVolume", 100};    // percent
+inline constexpr IntKey kEffectsVolume{"EffectsVolume", 100};  // percent
+inline constexpr IntKey kChaseFieldOfView{"ChaseFieldOfView", 60};  // the chase camera's, degrees
 inline constexpr StringKey kPrivacyLink{"PrivacyLink", ""};
 // Ad consent; the loading scene writes kShowRelevant when it is missing.
 inline constexpr StringKey kGdpr{"Gdpr", ""};

@@ -14,7 +14,8 @@ namespace {
 std::string CrossPromoAddress(std::string_view path) {
   platform::Engine* engine = platform::Engine::Current();
   if (!engine) return {};
-  return "https://" + platform::OsServices::Of(*engine).Settings().Get("crossPromoHost") + std::string(path);
+  const std::string host = platform::OsServices::Of(*engine).Settings().Get("crossPromoHost");
+  return host.empty() ? std::string() : "https://" + host + std::string(path);
 }
 
 }  // namespace
@@ -48,10 +49,20 @@ void CPManager::Awake() {
 
 void CPManager::Start() {
   SetLinks();
+  // A build without a feed host (a distribution's, say) fetches nothing at all.
+  if (!FeedConfigured()) {
+    Log("Cross Promotion Off: no crossPromoHost, nothing is fetched");
+    return;
+  }
   Invoke([this] { DownloadXmls(); }, 2.0);
 }
 
+bool CPManager::FeedConfigured() const {
+  return !platform::OsServices::Of(GetEngine()).Settings().Get("crossPromoHost").empty();
+}
+
 void CPManager::DownloadXmls() {
+  if (!FeedConfigured()) return;
   IconAdXml = platform::XmlDocument();
   PopUpAdXml = platform::XmlDocument();
   StartRoutine(LoadIconAdXmlCo());

@@ -54,6 +54,8 @@ class CPManager : public platform::Component {
 
   void SetLinks();
   void DownloadXmls();
+  // False when the build setting crossPromoHost is empty: the feed is off.
+  bool FeedConfigured() const;
   platform::Routine LoadIconAdXmlCo();
   platform::Routine LoadPopUpAdXmlCo();
   platform::Routine DownloadPopUpAdImageCo(std::string fullscreenadimagelink);

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "autoplay/autoplay_commands.h"
+#include "game/desktop_settings.h"
 #include "game/register_game.h"
+#include "platform/engine/run_log.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
@@ -47,7 +49,15 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   else opener = std::make_unique<platform::RecordingUrlOpener>(engine.Log());
   platform::OsServices::Install(engine, std::move(settings), std::move(opener));
 
-  if (options.window) platform::InstallWindowRenderer(engine, options.window_options);
+  if (options.window) {
+    platform::WindowOptions window = options.window_options;
+    const auto icon = engine.Options().content_dir / "icons" / "cargohaul-128.png";
+    if (window.icon.empty() && std::filesystem::exists(icon)) window.icon = icon;
+    if (window.gamepad_mappings.empty()) window.gamepad_mappings = platform::DefaultConfigDir() / "gamecontrollerdb.txt";
+    if (options.saved_window_settings)
+      ReadWindowSettings(engine.Prefs(), window, options.window_size_given, options.fullscreen_given);
+    platform::InstallWindowRenderer(engine, window);
+  }
   else platform::InstallNullRenderer(engine);
   platform::InstallAudio(engine, options.audio);
   platform::InstallAds(engine, options.ads);
@@ -55,6 +65,8 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   platform::InstallNavigation(engine);
   platform::InstallWalkers(engine);
   platform::HttpClient::Install(engine, options.http);
+  // After the renderer, so that it sees what F11 and F3 did this frame.
+  engine.AddSystem(std::make_unique<DesktopSettingsSync>(options.window && options.saved_window_settings));
   // Fixed order for the systems that would otherwise appear on first use.
   platform::Tweens(engine);
   platform::Triggers2D(engine);

@@ -20,6 +20,11 @@ class ScriptRunner;
 struct GameSetupOptions {
   bool window = false;  // false: nothing is drawn (headless)
   platform::WindowOptions window_options;
+  // The player's game: the window's size, fullscreen, vsync and frame cap come from the saved
+  // game (desktop_settings.h), except a size or fullscreen the command line gave.
+  bool saved_window_settings = false;
+  bool window_size_given = false;
+  bool fullscreen_given = false;
   platform::AudioOptions audio;
   platform::AdsOptions ads;
   platform::HttpOptions http;  // a test names its own server's certificate here

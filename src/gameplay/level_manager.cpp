@@ -3,6 +3,8 @@
 // in level_manager_cargo.cpp.
 #include "gameplay/level_manager.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/game_manager.h"
@@ -201,8 +203,11 @@ void LevelManager::SetTrailerAttachPoint() {
 }
 
 void LevelManager::SetCameraFar() {
-  if (auto* camera = DriveCamera.Get())
+  if (auto* camera = DriveCamera.Get()) {
     camera->farClipPlane = static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar));
+    // The player's field of view for the chase camera rides along with its view distance.
+    camera->fieldOfView = static_cast<float>(std::clamp(pref_keys::Read(Prefs(), pref_keys::kChaseFieldOfView), 40, 100));
+  }
   if (auto* camera = FPCamera.Get())
     camera->farClipPlane = static_cast<float>(pref_keys::Read(Prefs(), pref_keys::kCameraFar));
 }
@@ -212,8 +217,13 @@ void LevelManager::SetFirstPersonCharacter() {
   if (!game) return;
   if (auto* walker = FirstPersonCharacter.Get())
     PlaceOnMarker(*walker, MarkersOf(*this, ActiveMode(*game)).walker, SelectedLevel);
-  if (game->GetFPControlStatus() == 1) {
-    // On foot: the canvases and cameras stay as the scene has them until the walker gets in.
+  // A scene without a walker and its HUD (the truck yard) always starts in the cab.
+  if (game->GetFPControlStatus() == 1 && FirstPersonCharacter.Get() && FPCanvas.Get()) {
+    // On foot: the walk HUD and the walker's view until the walker gets in; the driving HUD
+    // would otherwise cover the walk controls and start an empty truck.
+    SetShown(DriveCanvas, false);
+    SetShown(FPCanvas, true);
+    SetShown(DriveMainCamera, false);
     SetShown(FirstPersonCharacter, true);
     return;
   }

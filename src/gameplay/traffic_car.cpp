@@ -11,9 +11,9 @@
 
 namespace {
 
-// m above the road: bumpers, wheels of a trailer, walkers; and a trailer's deck, which stands
-// clear of the road between its wheels.
-constexpr float kSensorHeights[] = {0.8f, 1.8f};
+// Heights above the road it watches at: bumpers and walkers low, a trailer's deck high (a
+// flatbed's stands clear of a low look).
+constexpr float kSensorHeights[] = {0.6f, 1.8f};
 constexpr float kCornerWindow = 14.0f;  // m ahead that bends are looked for
 
 float Wrap(float s, float total) {
@@ -67,23 +67,24 @@ float TrafficCar::Clearance() {
   platform::SceneObject& self = Object();
   const platform::Vec3 forward = self.Forward();
   const platform::Vec3 right = glm::normalize(glm::cross(forward, platform::Vec3(0.0f, 1.0f, 0.0f)));
-  const platform::Vec3 bumper = self.WorldPosition() + forward * (0.5f * length);
+  const platform::Vec3 nose = self.WorldPosition() + forward * (0.5f * length);
   platform::RaycastQuery query;
   query.hit_triggers = false;
   query.ignore_hierarchy = &self;
   float best = lookAhead;
-  for (const float height : kSensorHeights)
-  for (const float side : {-0.45f, 0.0f, 0.45f}) {
-    const platform::Vec3 nose = bumper + platform::Vec3(0.0f, height, 0.0f);
-    const auto hit = physics->Raycast(nose + right * (side * width), forward, lookAhead, query);
-    if (!hit || hit->distance >= best) continue;
-    platform::SceneObject* other = hit->body ? &hit->body->Object() : hit->object.Get();
-    if (!other) continue;
-    // Two cars waiting on each other: the one whose name sorts first drives on.
-    if (auto* car = other->GetComponent<TrafficCar>())
-      if (car->BlockedBy() == &self && self.Name() < other->Name()) continue;
-    best = hit->distance;
-    blocked_by_ = other;
+  for (const float height : kSensorHeights) {
+    for (const float side : {-0.45f, 0.0f, 0.45f}) {
+      const platform::Vec3 from = nose + right * (side * width) + platform::Vec3(0.0f, height, 0.0f);
+      const auto hit = physics->Raycast(from, forward, lookAhead, query);
+      if (!hit || hit->distance >= best) continue;
+      platform::SceneObject* other = hit->body ? &hit->body->Object() : hit->object.Get();
+      if (!other) continue;
+      // Two cars waiting on each other: the one whose name sorts first drives on.
+      if (auto* car = other->GetComponent<TrafficCar>())
+        if (car->BlockedBy() == &self && self.Name() < other->Name()) continue;
+      best = hit->distance;
+      blocked_by_ = other;
+    }
   }
   return best;
 }

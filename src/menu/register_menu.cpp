@@ -1,12 +1,14 @@
 #include "menu/register_menu.h"
 
 #include "crosspromo/cp_popup_ad.h"
+#include "menu/desktop_settings_panel.h"
 #include "menu/locked_badge.h"
 #include "menu/main_menu.h"
 #include "platform/engine/component_registry.h"
 #include "platform/ui/widgets.h"
 
 void RegisterMenuComponents(platform::ComponentRegistry& registry) {
+  RegisterDesktopSettingsPanel(registry);
   registry.Register<MainMenu>("MainMenu")
       .Field("EaseInwards", &MainMenu::EaseInwards)
       .Field("EaseOutwards", &MainMenu::EaseOutwards)

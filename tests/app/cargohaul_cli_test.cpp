@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "platform/engine/log.h"
@@ -119,6 +120,23 @@ TEST(Cli, BadCommandLinesAndHelp) {
   RunResult version = RunGame("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output.rfind("cargohaul ", 0), 0u);
+}
+
+// --level opens a level as the menu would: its layout shown, the chosen rig on its marker.
+TEST(Cli, ALevelOpensStraightFromTheCommandLine) {
+  TempDir data;
+  TempDir scripts;
+  const auto script = scripts.Path() / "level.script";
+  WriteFile(script, "wait 1\nexpect-scene GamePlay\nexpect-active /Levels/City/City02\nexpect-inactive /Levels/City/City01\n"
+                    "expect-active /Trucks/Truck4\nexpect-active /Trailers/Trailer2\nexpect-inactive /Trucks/Truck1\n");
+  RunResult run = RunGame("--headless --level City:2 --truck 4 --trailer 2 --data-dir " + data.Path().string() +
+                          " --script " + script.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* bad : {"--level Moon:3", "--level Hill:16", "--level Hill", "--level Hill:3 --truck x"})
+    EXPECT_EQ(RunGame(std::string("--headless --frames 1 ") + bad).status, 2) << bad;
+  RunResult no_truck = RunGame("--headless --frames 1 --level Hill:1 --truck 9 --data-dir " + data.Path().string());
+  EXPECT_EQ(no_truck.status, 1);
+  EXPECT_NE(no_truck.output.find("truck 9 is not in the catalogue"), std::string::npos) << no_truck.output;
 }
 
 TEST(Cli, AFaultySceneFailsLoudly) {
@@ -300,4 +318,50 @@ wait-until-scene MainMenu 20
                           (scripts.Path() / "s.script").string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("13 lines held, 0 failed"), std::string::npos) << run.output;
+}
+
+TEST(Cli, EveryRunWritesItsOwnTimeStampedLogWithTheStartUpRecord) {
+  TempDir state;
+  TempDir data;
+  for (int run = 0; run < 7; ++run) {
+    RunResult r = testing_support::RunCommand("ALSOFT_DRIVERS=null XDG_STATE_HOME=" + state.Path().string() + " " +
+                                              CARGOHAUL_EXECUTABLE + " --headless --frames 2 --data-dir " +
+                                              data.Path().string());
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+  const auto folder = state.Path() / "cargohaul";
+  int logs = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) logs += e.path().filename().string().starts_with("cargohaul-");
+  EXPECT_EQ(logs, 5);  // a few runs kept
+  const std::string text = ReadFile(folder / "latest.log");
+  for (const std::string& said :
+       {std::string(" cargohaul 0.1.0 starting: scene Loading, headless\n"),
+        " path: content " + testing_support::ContentDir().string() + "\n",
+        " path: saved game " + (data.Path() / "prefs.json").string() + "\n",
+        " path: screenshots " + (data.Path() / "screenshots").string() + "\n",
+        " path: log " + (folder / std::filesystem::read_symlink(folder / "latest.log")).string() + "\n",
+        std::string(" audio: mixing without a device (loopback) at 48000 Hz\n")})
+    EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+  // Every line starts with the local date and time.
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.size() > 24 && line[4] == '-' && line[10] == ' ' && line[13] == ':' && line[19] == '.') << line;
+}
+
+TEST(Cli, WithoutADisplayAWindowedRunStopsAndSaysWhy) {
+  TempDir state;
+  TempDir data;
+  RunResult run = testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null "
+                                              "ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" + state.Path().string() +
+                                              " " + CARGOHAUL_EXECUTABLE + " --frames 5 --data-dir " +
+                                              data.Path().string());
+  EXPECT_EQ(run.status, 1) << run.output;
+  const std::string said = "no display to open the window on";
+  EXPECT_NE(run.output.find("cargohaul: " + said), std::string::npos) << run.output;
+  EXPECT_NE(ReadFile(state.Path() / "cargohaul/latest.log").find("error: " + said), std::string::npos);
+  // --headless needs no display.
+  RunResult headless = testing_support::RunCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null XDG_STATE_HOME=" +
+      state.Path().string() + " " + CARGOHAUL_EXECUTABLE + " --headless --frames 5 --data-dir " + data.Path().string());
+  EXPECT_EQ(headless.status, 0) << headless.output;
 }

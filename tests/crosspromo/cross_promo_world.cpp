@@ -21,7 +21,7 @@ CrossPromoWorld::CrossPromoWorld(const Setup& setup) {
 
   platform::BuildSettings settings;
   settings.Set("packageIdentifier", kOwnPackage);
-  settings.Set("crossPromoHost", setup.host.empty() ? server.Host() : setup.host);
+  settings.Set("crossPromoHost", setup.feed_off ? "" : setup.host.empty() ? server.Host() : setup.host);
   auto opener = std::make_unique<platform::RecordingUrlOpener>(log());
   opener_ = opener.get();
   platform::OsServices::Install(engine(), std::move(settings), std::move(opener), platform::RandomSource(1234));

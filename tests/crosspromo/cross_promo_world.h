@@ -27,6 +27,7 @@ class CrossPromoWorld {
  public:
   struct Setup {
     std::string host;                 // empty: the test server
+    bool feed_off = false;            // no host at all: the feed is turned off
     bool unrelated_ca = false;        // trust a certificate the server's does not chain to
     int total_timeout_ms = 4000;
   };

@@ -187,6 +187,22 @@ TEST_P(CameraFar, ReachesTheChaseWalkingDriverAndTopCameras) {
     EXPECT_FLOAT_EQ(camera->farClipPlane, GetParam().expected) << camera->Object().Path();
 }
 
+// The player's field of view for the chase camera (the settings' DISPLAY page), kept to 40..100.
+class ChaseFieldOfView : public LevelFixture, public ::testing::WithParamInterface<FarCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Settings, ChaseFieldOfView,
+                         ::testing::Values(FarCase{-1, 60.0f}, FarCase{75, 75.0f}, FarCase{500, 100.0f}),
+                         [](const auto& info) {
+                           return info.param.stored < 0 ? std::string("Absent") : std::to_string(info.param.stored);
+                         });
+
+TEST_P(ChaseFieldOfView, ReachesTheChaseCamera) {
+  if (GetParam().stored >= 0) engine().Prefs().SetInt("ChaseFieldOfView", GetParam().stored);
+  Open({.mode = LevelMode::Hill, .level = 1, .truck = 3});
+  Frames(1);
+  EXPECT_FLOAT_EQ(Level().DriveCamera->fieldOfView, GetParam().expected);
+}
+
 // ---- creation -------------------------------------------------------------------------------
 
 // Stands in for a component created after LevelManager (PlayUI's order) that reads the set-up.

@@ -2,6 +2,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/walker/first_person_walker.h"
 #include "platform/walker/walk_path.h"
 
@@ -14,7 +16,13 @@ WalkOutcome WalkPlannedRoute(testing_support::EngineHarness& harness, FirstPerso
   Engine& engine = harness.engine();
   SceneObject& body = walker.Object();
   WalkOutcome out;
-  const auto route = PlanWalk(engine, body.WorldPosition(), goal);
+  // A goal the mesh goes round (a truck carving its own hole) is reached from the mesh's
+  // nearest point to it.
+  Vec3 target = goal;
+  if (auto* navigation = engine.GetSystem<NavigationSystem>(); navigation && navigation->RebuildIfNeeded())
+    if (const NavMesh* mesh = navigation->Mesh())
+      if (const auto near = mesh->ClosestPoint(goal, Vec3(6.0f, 4.0f, 6.0f))) target = *near;
+  const auto route = PlanWalk(engine, body.WorldPosition(), target);
   out.route_points = route.size();
   if (!route.empty()) {
     auto& follower = body.AddComponent<WalkerPathFollower>();

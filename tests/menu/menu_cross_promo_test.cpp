@@ -3,6 +3,7 @@
 #include "crosspromo/cp_manager.h"
 #include "crosspromo/cp_popup_ad.h"
 #include "menu_fixture.h"
+#include "platform/net/http_client.h"
 #include "platform/net/https_test_server.h"
 #include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_layout.h"
@@ -187,6 +188,29 @@ TEST_F(MenuWithoutFeed, ShowsNoCrossPromotionAndPlaysOn) {
   Settle();
   EXPECT_EQ(engine().Log().Count("show"), 0u);
   EXPECT_EQ(ShownPanel(), "HillLevelsPanel");
+}
+
+// A build with the feed turned off (an empty crossPromoHost): said once, nothing fetched.
+class MenuWithFeedOff : protected ServerFirst, public ModeChoiceMenu {
+ protected:
+  MenuWithFeedOff() : ModeChoiceMenu(platform::FillPolicy::Always(), {}, MenuFeed{"", ""}) {}
+};
+
+TEST_F(MenuWithFeedOff, FetchesNothingAndSaysSoOnce) {
+  OpenMenu();
+  Seconds(5.0);
+  ToModes();
+  Tap("/Canvas/ModeSelectionPanel/Hill");
+  Settle();
+  EXPECT_EQ(ShownPanel(), "HillLevelsPanel");
+  engine().LoadScene("MainMenu");  // another menu visit
+  Seconds(5.0);
+  EXPECT_EQ(engine().Log().Count("Cross Promotion Off: no crossPromoHost, nothing is fetched"), 1u);
+  EXPECT_EQ(platform::HttpClient::Of(engine()).InFlight(), 0u);
+  for (const auto& line : engine().Log().Lines()) EXPECT_EQ(line.find("https://"), std::string::npos) << line;
+  EXPECT_FALSE(Active(kIcon + "/AdButton"));
+  EXPECT_FALSE(Active(kPopUp + "/Holder"));
+  EXPECT_TRUE(CPManager::Instance()->IconAdXmlFileLink.empty());
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // lever finds its gearbox.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "platform/engine/scene_object.h"
 #include "platform/ui/input.h"
 #include "platform/ui/input_system.h"
 #include "platform/vehicle/gear_control.h"
 #include "platform/vehicle/vehicle_system.h"
 #include "rig_fixture.h"
+#include "support/test_support.h"
 
 namespace vehicle_test {
 namespace {
@@ -49,6 +53,38 @@ TEST_F(PlayerTruck, TheGearLeverFindsThePlayersTruckAndItsReverse) {
   EXPECT_LT(std::abs(other.SpeedKmh()), 0.5f);
   truck.Object().SetActive(false);
   EXPECT_EQ(platform::FindPlayerGearControl(engine()), nullptr);
+}
+
+}  // namespace
+}  // namespace vehicle_test
+
+namespace vehicle_test {
+namespace {
+
+// Rebound on the KEYS page by the game itself (tests/menu/rebind_controls.script: Accelerate on
+// I, Brake on K, kept across a restart), the controls drive the proving ground's truck.
+TEST_F(PlayerTruck, ARebindingMadeInTheMenuDrivesTheTruck) {
+  testing_support::TempDir menu_data;
+  const auto run = testing_support::RunGame(CARGOHAUL_EXECUTABLE, "--headless --ad-fill never --data-dir " +
+                                                                      menu_data.Path().string() + " --script " +
+                                                                      REBIND_SCRIPT);
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The same saved controls, in this game's data folder before its first frame reads them.
+  std::filesystem::copy_file(menu_data.Path() / "controls.json", harness.DataDir() / "controls.json");
+  auto& truck = PlayersTruck();
+  Seconds(0.5);
+  ASSERT_TRUE(truck.EngineRunning());
+  Keys().PushKey(platform::Key::W, true);  // no longer the throttle
+  Seconds(2);
+  EXPECT_LT(std::abs(truck.SpeedKmh()), 0.5f);
+  Keys().PushReleaseAll();
+  Keys().PushKey(platform::Key::I, true);
+  Seconds(4);
+  EXPECT_GT(truck.SpeedKmh(), 8.0f);
+  Keys().PushReleaseAll();
+  Keys().PushKey(platform::Key::K, true);
+  Seconds(4);
+  EXPECT_LT(truck.SpeedKmh(), 1.0f);
 }
 
 }  // namespace

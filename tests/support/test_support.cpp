@@ -63,7 +63,10 @@ CommandResult RunCommand(const std::string& command_line) {
 }
 
 CommandResult RunGame(const std::string& executable, const std::string& args) {
-  return RunCommand("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + executable + " " + args);
+  // The runs' own logs go to a shared scratch folder unless a test names one.
+  const std::string state = std::getenv("XDG_STATE_HOME") ? "" : "XDG_STATE_HOME=" +
+      (std::filesystem::temp_directory_path() / "cargohaul-test-state").string() + " ";
+  return RunCommand("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + state + executable + " " + args);
 }
 
 EngineHarness::EngineHarness(std::filesystem::path content) : content_(std::move(content)) { Restart(); }

@@ -291,7 +291,8 @@ def play_panel():
                   "touchButtons": [PLAY + "/LeftButton", PLAY + "/RightButton"],
                   "steeringWheel": [PLAY + "/Steering"],
                   "tilt": [PLAY + "/TiltHint"]}
-    return obj("PlayPanel", stretch(), mode_lists, active=False, children=[
+    # The driving keys steer and pedal; keyboard focus stays on the panels over the drive.
+    return obj("PlayPanel", stretch(), mode_lists, {"type": "KeyFocusOff"}, active=False, children=[
         templates(),
         pause_button(), timer(), camera_button(),
         *steer_buttons(), steering_wheel(), tilt_hint(),
@@ -310,7 +311,7 @@ def minimap():
 
 def start_engine_button():
     return obj("StartEngine", ui(anchor=(0.5, 0), pos=(0, 90), size=(300, 300)), image(RED, sprite="circle"),
-               button(call("OnStartEngineClick")), shortcut(["Enter"], ["South"]), children=[
+               button(call("OnStartEngineClick")), shortcut(["Enter"], ["South"]), {"type": "KeyFocusOff"}, children=[
                    obj("Rim", ui(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), size=(-20, -20)),
                        image(rgba(1, 1, 1, 0.35), sprite="ring", raycast=False)),
                    label("START", 58, WHITE, name="Start", rect=ui(pos=(0, 30), size=(240, 70))),
@@ -516,7 +517,7 @@ def managers():
         "failure": "Failure", "success": "Success"}, {"type": "AudioListener"},
         {"type": "AudioSource", "spatial": False, "playOnAwake": False}, children=[
         obj("GameSound", {"type": "AudioMixerGroup", "volume": 1.0}),
-        obj("Music", {"type": "AudioSource", "clip": "MusicLoop", "loop": True, "volume": 0.3, "spatial": False}),
+        obj("Music", {"type": "AudioSource", "clip": "MusicLoop", "music": True, "loop": True, "volume": 0.3, "spatial": False}),
         obj("Beep", {"type": "AudioSource", "clip": "ReverseBeep", "loop": True, "spatial": False,
                      "playOnAwake": False}),
     ])

@@ -50,9 +50,13 @@ def call(method, arg=None):
     return action(MENU, "MainMenu", method, arg)
 
 
-def plain_button(name, rect, color, caption, size, *on_click, children=None, caption_color=None):
-    return obj(name, rect, image(color), button(*on_click),
+def plain_button(name, rect, color, caption, size, *on_click, children=None, caption_color=None, components=()):
+    return obj(name, rect, image(color), button(*on_click), *components,
                children=[label(caption, size, caption_color)] + (children or []))
+
+
+# Escape and the gamepad's B work the back or close button of whatever panel is on top.
+BACK_KEYS = {"type": "KeyShortcut", "keys": ["Escape"], "padButtons": ["East"]}
 
 
 def outline(name="Glow", thickness=8, color=AMBER, active=True, grow=10):
@@ -109,7 +113,7 @@ def header(caption):
 
 def back_button(code):
     return plain_button("Back", ui(anchor=(0, 1), pos=(30, -150), size=(260, 100)), SLATE, "BACK", 44,
-                        call("OnBackClick", code))
+                        call("OnBackClick", code), components=[BACK_KEYS])
 
 
 def sliding_panel(name, children, shown=False):
@@ -320,9 +324,104 @@ def settings_page(name, children, active):
                active=active, children=children)
 
 
+DISPLAY = "/Canvas/SettingsPanel/Box/Pages/Display"
+FRAME_CAPS = [("CapNone", "NONE", 0), ("Cap30", "30", 30), ("Cap60", "60", 60), ("Cap120", "120", 120)]
+
+
+def desktop(method, arg=None):
+    return action(DISPLAY, "DesktopSettingsPanel", method, arg)
+
+
+def desktop_switch(name, x, y, caption, method):
+    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(420, 90)), children=[
+        obj("Box", ui(anchor=(0, 0.5), size=(84, 84)), image(SLATE), button(desktop(method)), children=[tick("Tick")]),
+        obj("Caption", ui(anchor=(0, 0.5), pos=(100, 0), size=(320, 90)), text(caption, 34, WHITE, "Left")),
+    ])
+
+
+def desktop_slider(name, x, y, width, caption, low, high, method, value_text=None):
+    children = [
+        obj("Caption", ui(anchor=(0, 1), pos=(x, y), size=(300, 90)), text(caption, 34, MUTED, "Left")),
+        obj("Rail", ui(anchor=(0, 1), pos=(x + 306, y - 32), size=(width + 8, 26)),
+            image(rgba(0.4, 0.43, 0.5), raycast=False)),
+        obj("Slider", ui(anchor=(0, 1), pos=(x + 310, y - 18), size=(width, 54)),
+            {"type": "UiSlider", "minValue": low, "maxValue": high, "value": high, "wholeNumbers": True,
+             "onValueChanged": [desktop(method)]}),
+    ]
+    if value_text:
+        children.append(obj("Value", ui(anchor=(0, 1), pos=(x + width + 330, y), size=(140, 90)),
+                            text(value_text, 34, WHITE, "Left")))
+    return obj(name, stretch(), children=children)
+
+
+def display_page():
+    """The desktop's settings: window, frame pacing, the volumes, the chase camera's view."""
+    caps = [obj("Caption", ui(anchor=(0, 1), pos=(20, -115), size=(330, 90)), text("FRAME CAP", 34, MUTED, "Left"))]
+    for i, (name, caption, cap) in enumerate(FRAME_CAPS):
+        caps.append(obj(name, ui(anchor=(0, 1), pos=(330 + i * 230, -115), size=(200, 86)), image(SLATE),
+                        button(desktop("SetFrameCap", cap)), children=[label(caption, 36), outline(active=False)]))
+    fields = {"type": "DesktopSettingsPanel", "FullscreenTick": f"{DISPLAY}/Fullscreen/Box/Tick",
+              "VSyncTick": f"{DISPLAY}/VSync/Box/Tick", "FrameRateTick": f"{DISPLAY}/FrameRate/Box/Tick",
+              "FrameCapGlows": [f"{DISPLAY}/FrameCap/{name}/Glow" for name, _, _ in FRAME_CAPS],
+              "MusicSlider": f"{DISPLAY}/Music/Slider", "EffectsSlider": f"{DISPLAY}/Effects/Slider",
+              "FieldOfViewSlider": f"{DISPLAY}/FieldOfView/Slider", "FieldOfViewText": f"{DISPLAY}/FieldOfView/Value"}
+    page = settings_page("Display", active=False, children=[
+        desktop_switch("Fullscreen", 20, -10, "FULLSCREEN (F11)", "SetFullscreen"),
+        desktop_switch("VSync", 450, -10, "VSYNC", "SetVSync"),
+        desktop_switch("FrameRate", 880, -10, "FRAME RATE (F3)", "SetFrameRateDisplay"),
+        obj("FrameCap", stretch(), children=caps),
+        desktop_slider("Music", 20, -220, 300, "MUSIC", 0, 100, "OnMusicVolumeChange"),
+        desktop_slider("Effects", 660, -220, 300, "EFFECTS", 0, 100, "OnEffectsVolumeChange"),
+        desktop_slider("FieldOfView", 20, -325, 620, "FIELD OF VIEW", 40, 100, "OnFieldOfViewChange", "60°"),
+    ])
+    page.setdefault("components", []).insert(0, fields)
+    return page
+
+
+DRIVE_ACTIONS = [("Accelerate", "ACCELERATE"), ("Brake", "BRAKE / REVERSE"), ("SteerLeft", "STEER LEFT"),
+                 ("SteerRight", "STEER RIGHT"), ("Handbrake", "HANDBRAKE")]
+WALK_ACTIONS = [("WalkForward", "WALK FORWARD"), ("WalkBack", "WALK BACK"), ("WalkLeft", "WALK LEFT"),
+                ("WalkRight", "WALK RIGHT")]
+
+
+def binding_button(name, x, y, width, action_name, slot):
+    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(width, 60)), image(SLATE),
+               button(action(f"{KEYS_PAGE}/{action_name}/{name}", "BindingButton", "Listen")),
+               {"type": "BindingButton", "action": action_name, "slot": slot,
+                "caption": f"{KEYS_PAGE}/{action_name}/{name}/Caption"},
+               children=[label("", 28, name="Caption")])
+
+
+def binding_row(action_name, caption, x, y):
+    return obj(action_name, stretch(), children=[
+        obj("Name", ui(anchor=(0, 1), pos=(x, y), size=(250, 60)), text(caption, 28, WHITE, "Left")),
+        binding_button("Key", x + 250, y, 170, action_name, "Keyboard"),
+        binding_button("Controller", x + 435, y, 190, action_name, "Controller"),
+    ])
+
+
+KEYS_PAGE = "/Canvas/SettingsPanel/Box/Pages/Keys"
+
+
+def keys_page():
+    """The controls: each driving and walking action's key and its gamepad or wheel binding.
+    Click one, then press the key (Escape keeps the old one) or push the stick, pedal or button."""
+    heads = [obj(f"Heading{i}", ui(anchor=(0, 1), pos=(x, -5), size=(625, 50)), text(caption, 30, AMBER, "Left"))
+             for i, (x, caption) in enumerate([(20, "DRIVING          KEY            PAD / WHEEL"),
+                                               (680, "WALKING          KEY            PAD / WHEEL")])]
+    rows = [binding_row(a, c, 20, -60 - i * 70) for i, (a, c) in enumerate(DRIVE_ACTIONS)]
+    rows += [binding_row(a, c, 680, -60 - i * 70) for i, (a, c) in enumerate(WALK_ACTIONS)]
+    reset = plain_button("Reset", ui(anchor=(0, 1), pos=(1115, -340), size=(190, 60)), RED, "DEFAULTS", 28,
+                         action(KEYS_PAGE, "ControlBindings", "ResetToDefaults"))
+    page = settings_page("Keys", active=False, children=[*heads, *rows, reset])
+    page.setdefault("components", []).insert(0, {"type": "ControlBindings"})
+    return page
+
+
 def settings_overlay():
-    tabs = [("Controls", "CONTROLS"), ("Graphics", "GRAPHICS"), ("Game", "GAME")]
-    tab_buttons = [obj(n, ui(anchor=(0.5, 1), pos=(-420 + i * 420, -130), size=(390, 90)), image(SLATE),
+    tabs = [("Controls", "CONTROLS"), ("Graphics", "GRAPHICS"), ("Game", "GAME"), ("Display", "DISPLAY"),
+            ("Keys", "KEYS")]
+    tab_buttons = [obj(n, ui(anchor=(0.5, 1), pos=(-524 + i * 262, -130), size=(250, 90)), image(SLATE),
                        button(call("OnSettingButtonsTypeClick", i)), children=[
                            label(caption, 40),
                            obj("Glow", ui(anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0), size=(0, 10)),
@@ -359,9 +458,9 @@ def settings_overlay():
         obj("Box", ui(pos=(0, -40), size=(1400, 780)), image(rgba(0.1, 0.12, 0.17)), children=[
             obj("Title", ui(anchor=(0.5, 1), pos=(0, -24), size=(800, 80)), text("SETTINGS", 60, AMBER)),
             obj("Tabs", stretch(), children=tab_buttons),
-            obj("Pages", stretch(), children=[controls, graphics, game]),
+            obj("Pages", stretch(), children=[controls, graphics, game, display_page(), keys_page()]),
             plain_button("Close", ui(anchor=(0.5, 0), pos=(0, 30), size=(360, 90)), GREEN, "DONE", 44,
-                         call("OnBackClick", 2)),
+                         call("OnBackClick", 2), components=[BACK_KEYS]),
         ]),
     ])
 
@@ -380,7 +479,7 @@ def consent_overlay():
             obj("PrivacyPolicy", ui(anchor=(0.5, 0), pos=(-250, 60), size=(560, 90)), button(call("OnPrivacyPolicy")),
                 children=[label("Read our privacy policy", 36, rgba(0.1, 0.35, 0.8))]),
             plain_button("Close", ui(anchor=(0.5, 0), pos=(300, 60), size=(360, 90)), SLATE, "CLOSE", 40,
-                         call("OnGdprBackClick")),
+                         call("OnGdprBackClick"), components=[BACK_KEYS]),
         ]),
     ])
 
@@ -447,7 +546,7 @@ def cross_promo_popup():
             obj("Picture", stretch(24), image(WHITE), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClick"))),
             ad_tag(ui(anchor=(0, 1), pos=(40, -40), size=(72, 42))),
             obj("Close", ui(anchor=(1, 1), pivot=(0.5, 0.5), pos=(-12, -12), size=(110, 110)),
-                image(RED, sprite="circle"), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClose")), children=[
+                image(RED, sprite="circle"), button(action(POPUP_VIEW, "CPPopUpAd", "OnAdClose")), BACK_KEYS, children=[
                 cross_mark("Cross"),
                 obj("CountDown", stretch(), text("3", 60, WHITE), active=False),
             ]),
@@ -577,8 +676,9 @@ def menu_controller():
     for _, mode, _, _ in MODES:
         fields[f"{mode}Levels"] = [f"{c}/{mode}LevelsPanel/Grid/Level{n}" for n in range(1, 16)]
     fields.update({
-        "SettingTypes": [f"{settings}/Controls", f"{settings}/Graphics", f"{settings}/Game"],
-        "SettingsButtonGlow": [f"{c}/SettingsPanel/Box/Tabs/{t}/Glow" for t in ("Controls", "Graphics", "Game")],
+        "SettingTypes": [f"{settings}/{t}" for t in ("Controls", "Graphics", "Game", "Display", "Keys")],
+        "SettingsButtonGlow": [f"{c}/SettingsPanel/Box/Tabs/{t}/Glow"
+                               for t in ("Controls", "Graphics", "Game", "Display", "Keys")],
         "SoundOnGlow": f"{settings}/Game/Sound/On/Glow", "SoundOffGlow": f"{settings}/Game/Sound/Off/Glow",
         "TouchControlGlow": f"{settings}/Controls/Steering/Touch/Glow",
         "SteeringControlGlow": f"{settings}/Controls/Steering/Wheel/Glow",

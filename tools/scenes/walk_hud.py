@@ -44,9 +44,10 @@ def _first_person(method):
     return action(CHARACTER, "FirstPerson", method)
 
 
-def _button(name, rect, color, caption, size, method, active=True, caption_color=None, children=None):
-    return obj(name, rect, image(color), button(_first_person(method)), active=active,
-               children=[label(caption, size, caption_color)] + (children or []))
+def _button(name, rect, color, caption, size, method, active=True, caption_color=None, children=None, focus=True):
+    """focus=False: keyboard focus passes it over (walking keys and E or A work it instead)."""
+    return obj(name, rect, image(color), button(_first_person(method)), None if focus else {"type": "KeyFocusOff"},
+               active=active, children=[label(caption, size, caption_color)] + (children or []))
 
 
 def _joystick():
@@ -78,7 +79,7 @@ def _move_text():
 def _skip_button():
     """Top right, offered on the first touch of the joystick."""
     return _button("FpSkipButton", ui(anchor=(1, 1), pos=(-40, -150), pivot=(1, 1), size=(300, 110)), SLATE,
-                   "SKIP", 46, "OnMainSkipButtonClick", active=False)
+                   "SKIP", 46, "OnMainSkipButtonClick", active=False, focus=False)
 
 
 def _enter_prompt():
@@ -92,7 +93,7 @@ def _enter_prompt():
                       rect=ui(anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0), pos=(0, 14), size=(0, 50))),
             ]),
         _button("EnterButton", ui(anchor=(1, 0), pivot=(0.5, 0.5), pos=(-250, 250), size=(300, 300)), GREEN,
-                "ENTER", 60, "OnEnterButtonClick", active=False),
+                "ENTER", 60, "OnEnterButtonClick", active=False, focus=False),
     ]
 
 

@@ -11,6 +11,7 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
   registry.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
+      .Field("music", &AudioSource::music)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("loop", &AudioSource::loop)
       .Field("mute", &AudioSource::mute)

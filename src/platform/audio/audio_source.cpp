@@ -45,7 +45,9 @@ bool AudioSource::IsPaused() const {
 float AudioSource::EffectiveVolume() const {
   if (mute || !std::isfinite(volume)) return 0.0f;
   const float group = outputAudioMixerGroup ? outputAudioMixerGroup->EffectiveVolume() : 1.0f;
-  return std::clamp(volume, 0.0f, 1.0f) * group;
+  auto* system = System();
+  const float category = system ? (music ? system->MusicVolume() : system->EffectsVolume()) : 1.0f;
+  return std::clamp(volume, 0.0f, 1.0f) * group * category;
 }
 
 void AudioSource::OnEnable() {

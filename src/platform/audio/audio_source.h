@@ -22,6 +22,7 @@ class AudioSource : public Component {
   Ref<AudioMixerGroup> outputAudioMixerGroup;  // none: straight to the listener
   bool playOnAwake = true;
   bool loop = false;
+  bool music = false;  // heard at the player's music volume; every other source at the effects volume
   bool mute = false;
   float volume = 1.0f;  // 0 to 1
   float pitch = 1.0f;   // playback speed; above 0

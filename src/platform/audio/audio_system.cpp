@@ -29,6 +29,10 @@ constexpr int kRenderChunk = 4096;
 AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
     : engine_(engine), log_(engine.Log()), options_(options) {
   device_ = AlDevice::Open(options_.output, options_.loopback_rate, log_);
+  if (device_->Output() == AudioOutput::SoundCard)
+    log_.Write("audio: " + device_->Name() + " at " + std::to_string(device_->SampleRate()) + " Hz");
+  else if (device_->Output() == AudioOutput::Loopback)
+    log_.Write("audio: mixing without a device (loopback) at " + std::to_string(device_->SampleRate()) + " Hz");
   keep_capture_ = options_.output == AudioOutput::Loopback;
   clock_origin_ = engine.Time().RealNow();
   float_buffers_ = alIsExtensionPresent("AL_EXT_FLOAT32");
@@ -338,6 +342,15 @@ double AudioSystem::RecentRms(int frames, int channel) const {
     ++count;
   }
   return count ? std::sqrt(sum / count) : 0.0;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void AudioSystem::SetCategoryVolumes(float music, float effects) {
+  music_volume_ = std::isfinite(music) ? std::clamp(music, 0.0f, 1.0f) : 1.0f;
+  effects_volume_ = std::isfinite(effects) ? std::clamp(effects, 0.0f, 1.0f) : 1.0f;
 }
 
 }  // namespace platform

@@ -47,6 +47,10 @@ class AudioSystem final : public EngineSystem {
   // The volume of everything heard, 0 to 1: one setting for the whole process.
   void SetListenerVolume(float volume);
   float ListenerVolume() const { return listener_volume_; }
+  // The player's volumes, 0 to 1: music sources' and every other source's.
+  void SetCategoryVolumes(float music, float effects);
+  float MusicVolume() const { return music_volume_; }
+  float EffectsVolume() const { return effects_volume_; }
 
   // Clips by name. AddClip replaces a clip of the same name (voices playing it stop).
   void AddClip(std::string name, const ClipData& data);
@@ -117,6 +121,8 @@ class AudioSystem final : public EngineSystem {
   std::vector<Voice> voices_;
   std::uint64_t next_start_ = 1;
   float listener_volume_ = 1.0f;
+  float music_volume_ = 1.0f;
+  float effects_volume_ = 1.0f;
   bool float_buffers_ = false;
 
   // Loopback clock and capture.

@@ -33,6 +33,8 @@ Engine::Engine(EngineOptions options)
   // The log file first, so that what the store finds on disk reaches it.
   if (!options_.log_file.empty() && !log_.SetFile(options_.log_file))
     log_.Alert("cannot open the log file " + options_.log_file);
+  if (!options_.run_log_file.empty() && !log_.SetRunFile(options_.run_log_file))
+    log_.Alert("cannot open the log file " + options_.run_log_file);
   if (!options_.data_dir.empty()) {
     data_folder_ = DataFolderLock(options_.data_dir);
     if (data_folder_.Held()) {

@@ -32,12 +32,21 @@ struct EngineOptions {
   std::filesystem::path data_dir;     // holds prefs.json; the engine holds its lock
   bool echo_log = false;              // also print log lines to stderr
   std::string log_file{};             // also append log lines here, from the first one on
+  std::string run_log_file{};         // the run's own log (run_log.h), from the first line on
 };
 
 // What the game asks of the screen; a renderer applies it.
 struct ScreenSettings {
   bool never_sleep = false;
   int quality_level = 1;  // 0 low, 1 medium, 2 high
+  // The desktop window; a window renderer starts from its options and follows these after.
+  bool fullscreen = false;       // F11 flips it
+  bool vsync = true;
+  int max_fps = 60;              // frame cap; 0: none
+  bool show_frame_rate = false;  // F3 flips it
+  // Written by the renderer: the window's size while not fullscreen, 0 before it has one.
+  int windowed_width = 0;
+  int windowed_height = 0;
 };
 
 class Engine {

@@ -1,6 +1,7 @@
 #pragma once
 // The log: a sink of plain lines. Game diagnostics are single lines ("Awake Called"); tests
-// and scripts read them back. Lines are also echoed to stderr unless quiet.
+// and scripts read them back. Lines are also echoed to stderr unless quiet, and appended to
+// up to two files (--log and the run's own log), there with the local time in front.
 #include <cstddef>
 #include <deque>
 #include <fstream>
@@ -28,6 +29,11 @@ class LogSink {
   void SetEcho(bool echo) { echo_ = echo; }
   // Also append every line to this file (empty path: stop). False when it cannot be opened.
   bool SetFile(const std::string& path);
+  // The run's own log file (run_log.h), beside the one of SetFile. False when it cannot be opened.
+  bool SetRunFile(const std::string& path);
+
+  // "2026-12-25 13:04:05.123": how file lines start.
+  static std::string TimeStamp();
 
  private:
   // The newest lines kept in memory; older ones only reach stderr or the file.
@@ -35,6 +41,7 @@ class LogSink {
   std::deque<std::string> lines_;
   bool echo_;
   std::ofstream file_;
+  std::ofstream run_file_;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include <SDL.h>
@@ -20,11 +22,17 @@ RenderSystem::RenderSystem(Engine& engine, const WindowOptions& options)
       textures_(&Images(engine), engine.Log()),
       scene_(textures_),
       ui_(std::make_unique<UiRenderer>(textures_)),
-      input_source_(engine.Log()) {
+      input_source_(engine.Log(), options.gamepad_mappings),
+      vsync_(options.vsync) {
   engine.Log().Write("renderer: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + " on " +
-                     window_.VideoDriver());
+                     window_.VideoDriver() + ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  if (!window_.IconProblem().empty()) engine.Log().Error(window_.IconProblem());
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
   InputOf(engine).SetEventPump([this, &engine](platform::Input& input) { PumpEvents(engine, input); });
+  ScreenSettings& screen = engine.Screen();
+  screen.fullscreen = window_.Fullscreen();
+  screen.vsync = options.vsync;
+  screen.max_fps = options.max_fps;
 }
 
 RenderSystem::~RenderSystem() {
@@ -37,7 +45,7 @@ void RenderSystem::HandleWindowEvent(Engine& engine, platform::Input& input, con
   } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     input.PushReleaseAll();  // keys released elsewhere must not stay held here
   } else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
-    window_.SetFullscreen(!window_.Fullscreen());
+    engine.Screen().fullscreen = !window_.Fullscreen();
   }
   const Vec2 size = window_.Size();
   input_source_.Translate(e, input, size.x, size.y);
@@ -112,20 +120,105 @@ void RenderSystem::DrawFrame(Engine& engine) {
   stats_.draw_calls += ui_->LastDrawCalls() + (camera ? 1 : 0);
 }
 
-void RenderSystem::Pace() {
-  if (options_.max_fps <= 0) return;
-  const auto frame = std::chrono::microseconds(1000000 / options_.max_fps);
+void RenderSystem::Pace(int max_fps) {
+  if (max_fps <= 0) {
+    last_swap_ = std::chrono::steady_clock::now();
+    return;
+  }
+  const auto frame = std::chrono::microseconds(1000000 / max_fps);
   const auto now = std::chrono::steady_clock::now();
   if (last_swap_.time_since_epoch().count() != 0 && now < last_swap_ + frame) std::this_thread::sleep_until(last_swap_ + frame);
   last_swap_ = std::chrono::steady_clock::now();
 }
 
+void RenderSystem::FollowScreenSettings(Engine& engine) {
+  ScreenSettings& screen = engine.Screen();
+  if (screen.fullscreen != window_.Fullscreen()) {
+    window_.SetFullscreen(screen.fullscreen);
+    screen.fullscreen = window_.Fullscreen();  // as it came out
+  }
+  if (screen.vsync != vsync_) {
+    vsync_ = screen.vsync;
+    SDL_GL_SetSwapInterval(vsync_ ? 1 : 0);
+  }
+  if (!window_.Fullscreen()) {
+    const Vec2 size = window_.Size();
+    screen.windowed_width = static_cast<int>(size.x);
+    screen.windowed_height = static_cast<int>(size.y);
+  }
+  const platform::Input& input = InputOf(engine).GetInput();
+  if (input.GetKeyDown(Key::F3)) screen.show_frame_rate = !screen.show_frame_rate;
+  if (input.GetKeyDown(Key::PrintScreen)) screenshot_requested_ = true;
+}
+
+std::filesystem::path RenderSystem::ScreenshotFolder(const Engine& engine) const {
+  return engine.Options().data_dir / "screenshots";
+}
+
+void RenderSystem::TakeRequestedScreenshot(Engine& engine) {
+  if (!screenshot_requested_) return;
+  screenshot_requested_ = false;
+  namespace fs = std::filesystem;
+  const fs::path folder = ScreenshotFolder(engine);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  fs::path file = folder / ("cargohaul-" + std::string(stamp) + ".png");
+  for (int n = 2; fs::exists(file, ec); ++n) file = folder / ("cargohaul-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  int width = 0, height = 0;
+  window_.DrawableSize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  std::string error;
+  if (ec || !WritePng(ReadFramebuffer(width, height), file, &error)) {
+    notice_ = "Screenshot not saved: " + (ec ? folder.string() + ": " + ec.message() : error);
+    engine.Log().Error(notice_);
+  } else {
+    notice_ = "Screenshot saved to " + file.string();
+    engine.Log().Write(notice_);
+  }
+  notice_until_ = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+}
+
+void RenderSystem::MeasureFrameRate() {
+  const auto now = std::chrono::steady_clock::now();
+  frame_times_.push_back(now);
+  while (frame_times_.size() > 2 && now - frame_times_.front() > std::chrono::seconds(1)) frame_times_.erase(frame_times_.begin());
+  if (now - fps_updated_ < std::chrono::milliseconds(500) || frame_times_.size() < 2) return;
+  fps_updated_ = now;
+  const double span = std::chrono::duration<double>(frame_times_.back() - frame_times_.front()).count();
+  measured_fps_ = span > 0 ? static_cast<float>((frame_times_.size() - 1) / span) : 0.0f;
+}
+
+std::vector<std::string> RenderSystem::OverlayLines() const {
+  std::vector<std::string> lines;
+  if (show_frame_rate_) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms", measured_fps_, measured_fps_ > 0 ? 1000.0f / measured_fps_ : 0.0f);
+    lines.emplace_back(text);
+  }
+  if (!notice_.empty() && std::chrono::steady_clock::now() < notice_until_) lines.push_back(notice_);
+  return lines;
+}
+
 void RenderSystem::Render(Engine& engine) {
+  FollowScreenSettings(engine);
   if (window_.Minimised()) return;
+  MeasureFrameRate();
   DrawFrame(engine);
+  TakeRequestedScreenshot(engine);  // the picture without the notes over it
+  show_frame_rate_ = engine.Screen().show_frame_rate;
+  int width = 0, height = 0;
+  window_.DrawableSize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ui_->DrawOverlay(OverlayLines(), width, height, std::max(16.0f, height / 40.0f));
   window_.Swap();
   ++frames_;
-  Pace();
+  Pace(engine.Screen().max_fps);
 }
 
 Image RenderSystem::Capture(Engine& engine) {
@@ -133,6 +226,8 @@ Image RenderSystem::Capture(Engine& engine) {
   int width = 0, height = 0;
   window_.DrawableSize(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  show_frame_rate_ = engine.Screen().show_frame_rate;
+  ui_->DrawOverlay(OverlayLines(), width, height, std::max(16.0f, height / 40.0f));
   glReadBuffer(GL_BACK);
   return ReadFramebuffer(width, height);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/engine_system.h"
 #include "platform/render/base/image.h"
@@ -39,6 +40,10 @@ class RenderSystem : public EngineSystem {
   bool SaveScreenshot(Engine& engine, const std::filesystem::path& file, std::string* error);
 
   Window& GetWindow() { return window_; }
+  // The frame rate the F3 display shows: frames per second over the last half second or so.
+  float MeasuredFrameRate() const { return measured_fps_; }
+  // Where Print Screen puts its pictures: <data dir>/screenshots.
+  std::filesystem::path ScreenshotFolder(const Engine& engine) const;
   // Counters of the last frame drawn (shadow pass, all cameras, UI).
   const gfx::RenderStats& LastStats() const { return stats_; }
   int LastUiDrawCalls() const { return ui_->LastDrawCalls(); }
@@ -48,7 +53,11 @@ class RenderSystem : public EngineSystem {
   void PumpEvents(Engine& engine, platform::Input& input);
   void HandleWindowEvent(Engine& engine, platform::Input& input, const union SDL_Event& event);
   void DrawFrame(Engine& engine);
-  void Pace();
+  void FollowScreenSettings(Engine& engine);
+  void TakeRequestedScreenshot(Engine& engine);
+  void MeasureFrameRate();
+  std::vector<std::string> OverlayLines() const;
+  void Pace(int max_fps);
 
   WindowOptions options_;
   Window window_;  // owns the GL context: declared before every GL resource, destroyed after
@@ -64,6 +73,14 @@ class RenderSystem : public EngineSystem {
   bool screen_saver_disabled_ = false;
   GLint max_samples_ = 0;
   std::chrono::steady_clock::time_point last_swap_{};
+  bool vsync_ = true;
+  bool screenshot_requested_ = false;
+  std::string notice_;  // said over the picture for a while (where a screenshot went)
+  std::chrono::steady_clock::time_point notice_until_{};
+  std::vector<std::chrono::steady_clock::time_point> frame_times_;
+  std::chrono::steady_clock::time_point fps_updated_{};
+  float measured_fps_ = 0.0f;
+  bool show_frame_rate_ = false;
 };
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "platform/engine/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/script/script_runner.h"
@@ -51,9 +54,92 @@ Result ReadKey(ScriptContext& c, Key& out) {
   return std::nullopt;
 }
 
+Result ReadPadButton(ScriptContext& c, GamepadButton& out) {
+  const std::string& name = c.Line().args[0];
+  auto button = GamepadButtonFromName(name);
+  if (!button) return "unknown gamepad button " + name + " (try A, B, X, Y, Start, DPadUp, LeftShoulder, ...)";
+  out = *button;
+  return std::nullopt;
+}
+
+// Scripts play with one gamepad plugged in from their first pad line on.
+Input& PadInput(ScriptContext& c) {
+  Input& input = InputOf(c.GetEngine()).GetInput();
+  if (!input.GamepadConnected()) input.PushGamepadCount(1);
+  return input;
+}
+
+std::string FocusedPath(Engine& engine) {
+  SceneObject* focused = InputOf(engine).Focus().Focused();
+  return focused ? focused->Path() : "nothing";
+}
+
 }  // namespace
 
 void AddInputScriptCommands(ScriptRunner& runner) {
+  auto pad_command = [](bool down) {
+    return [down](ScriptContext& c) -> Result {
+      GamepadButton button;
+      if (auto error = ReadPadButton(c, button)) return error;
+      PadInput(c).PushGamepadButton(button, down);
+      c.Frame();
+      return std::nullopt;
+    };
+  };
+  runner.AddCommand("pad-down", 1, 1, pad_command(true), "pad-down BUTTON");
+  runner.AddCommand("pad-up", 1, 1, pad_command(false), "pad-up BUTTON");
+  runner.AddCommand("pad-tap", 1, 1, [](ScriptContext& c) -> Result {
+    GamepadButton button;
+    if (auto error = ReadPadButton(c, button)) return error;
+    Input& input = PadInput(c);
+    input.PushGamepadButton(button, true);
+    c.Frame();
+    input.PushGamepadButton(button, false);
+    c.Frame();
+    return std::nullopt;
+  }, "pad-tap BUTTON");
+  runner.AddCommand("pad-axis", 2, 2, [](ScriptContext& c) -> Result {
+    static constexpr std::pair<std::string_view, GamepadAxis> kAxes[] = {
+        {"LeftX", GamepadAxis::LeftX}, {"LeftY", GamepadAxis::LeftY}, {"RightX", GamepadAxis::RightX},
+        {"RightY", GamepadAxis::RightY}, {"LeftTrigger", GamepadAxis::LeftTrigger},
+        {"RightTrigger", GamepadAxis::RightTrigger}};
+    const auto& args = c.Line().args;
+    const auto value = Number(args[1]);
+    if (!value || *value < -1 || *value > 1) return "not an axis value from -1 to 1: " + args[1];
+    for (const auto& [name, axis] : kAxes)
+      if (name == args[0]) {
+        PadInput(c).PushGamepadAxis(axis, static_cast<float>(*value));
+        c.Frame();
+        return std::nullopt;
+      }
+    return "unknown gamepad axis " + args[0] + " (LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger)";
+  }, "pad-axis AXIS VALUE");
+  runner.AddCommand("focus-seek", 2, 3, [](ScriptContext& c) -> Result {
+    const auto& args = c.Line().args;
+    const auto key = KeyFromName(args[1]);
+    const auto pad = key ? std::nullopt : GamepadButtonFromName(args[1]);
+    if (!key && !pad) return "unknown key or gamepad button " + args[1];
+    const auto most = args.size() > 2 ? Number(args[2]) : std::optional<double>(30);
+    if (!most || *most < 1 || *most > 500) return "not a number of presses: " + args[2];
+    Input& input = pad ? PadInput(c) : InputOf(c.GetEngine()).GetInput();
+    for (int i = 0; i < static_cast<int>(*most); ++i) {
+      if (key) input.PushKey(*key, true);
+      else input.PushGamepadButton(*pad, true);
+      c.Frame();
+      if (key) input.PushKey(*key, false);
+      else input.PushGamepadButton(*pad, false);
+      c.Frame();
+      if (FocusedPath(c.GetEngine()) == args[0]) return std::nullopt;
+    }
+    return "the focus did not reach " + args[0] + " in " + std::to_string(static_cast<int>(*most)) + " presses of " +
+           args[1] + "; it is on " + FocusedPath(c.GetEngine());
+  }, "focus-seek PATH KEY [PRESSES]");
+  runner.AddCommand("expect-focus", 1, 1, [](ScriptContext& c) -> Result {
+    const std::string focused = FocusedPath(c.GetEngine());
+    if (focused == c.Line().args[0]) return std::nullopt;
+    return "the focus is on " + focused;
+  }, "expect-focus PATH");
+
   auto key_command = [](bool down) {
     return [down](ScriptContext& c) -> Result {
       Key key;

@@ -4,10 +4,31 @@
 #include <stdexcept>
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include "platform/render/base/gl.h"
 
 namespace platform {
+namespace {
+
+// Sets the window's icon from a PNG; returns what went wrong, or an empty text.
+std::string SetIcon(SDL_Window* window, const std::filesystem::path& file) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (!pixels) return "window icon " + file.string() + ": not a readable image";
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  std::string problem;
+  if (surface) {
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  } else {
+    problem = "window icon " + file.string() + ": " + SDL_GetError();
+  }
+  stbi_image_free(pixels);
+  return problem;
+}
+
+}  // namespace
 
 Window::SdlVideo::SdlVideo() {
   // Touches arrive as touch events only; the mouse is turned into a pointer separately.
@@ -21,6 +42,14 @@ Window::SdlVideo::SdlVideo() {
 Window::SdlVideo::~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR); }
 
 Window::Window(const WindowOptions& config) {
+  // Without a display SDL falls back to drawing where nobody sees it: fine for a hidden window
+  // or when asked for, not for the player's.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!config.hidden && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+    throw std::runtime_error(
+        "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set): start the game from a "
+        "desktop session, run it with --headless, or set SDL_VIDEODRIVER=offscreen to draw into an invisible window");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -42,6 +71,7 @@ Window::Window(const WindowOptions& config) {
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   // Smaller than this and the UI's text is unreadable anyway.
   SDL_SetWindowMinimumSize(window_, std::min(config.width, 160), std::min(config.height, 120));
+  if (!config.icon.empty()) icon_problem_ = SetIcon(window_, config.icon);
   if (config.fullscreen) SetFullscreen(true);
 }
 

@@ -2,6 +2,7 @@
 // The game window: an SDL2 window with an OpenGL 3.3 core context. Resizable; F11 toggles
 // borderless fullscreen. Construction fails loudly (std::runtime_error with SDL's reason) when
 // there is no display or no GL 3.3.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,8 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool hidden = false;  // for tests and captures that need no visible window
+  std::filesystem::path icon;  // a PNG for the title bar and task switcher; empty: none
+  std::filesystem::path gamepad_mappings;  // the player's gamecontrollerdb.txt, read when present
   int max_fps = 60;     // frame cap when the display does not pace swaps (Xvfb); 0: none
   // While minimised the game waits for the window to come back; this lets a stop request
   // (a signal the app caught) end the wait.
@@ -43,6 +46,8 @@ class Window {
   void Swap();
   // The driver the window runs on ("x11", "wayland", "offscreen").
   std::string VideoDriver() const;
+  // Why the icon of the options could not be shown; empty when it was (or none was asked).
+  const std::string& IconProblem() const { return icon_problem_; }
   SDL_Window* Handle() const { return window_; }
 
  private:
@@ -54,6 +59,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  std::string icon_problem_;
 };
 
 }  // namespace platform

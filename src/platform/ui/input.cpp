@@ -1,5 +1,7 @@
 #include "platform/ui/input.h"
 
+#include "platform/ui/action_map.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,7 +16,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
     "U", "V", "W", "X", "Y", "Z", "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
     "Space", "Enter", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt",
     "RightAlt", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
-    "F9", "F10", "F11", "F12"};
+    "F9", "F10", "F11", "F12", "PrintScreen", "Insert", "Delete", "Home", "End", "PageUp", "PageDown", "Minus",
+    "Equals", "LeftBracket", "RightBracket", "Semicolon", "Quote", "Comma", "Period", "Slash", "Backslash", "Backquote"};
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadButton::Count)> kPadButtonNames = {
     "South", "East", "West", "North", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder",
@@ -99,11 +102,25 @@ float Input::KeyAxis(Key negative_a, Key negative_b, Key positive_a, Key positiv
   return v;
 }
 
+float Input::WalkKeys(bool vertical) const {
+  if (!actions_)
+    return vertical ? KeyAxis(Key::S, Key::DownArrow, Key::W, Key::UpArrow)
+                    : KeyAxis(Key::A, Key::LeftArrow, Key::D, Key::RightArrow);
+  const Action negative = vertical ? Action::WalkBack : Action::WalkLeft;
+  const Action positive = vertical ? Action::WalkForward : Action::WalkRight;
+  return (actions_->KeyHeld(*this, positive) ? 1.0f : 0.0f) - (actions_->KeyHeld(*this, negative) ? 1.0f : 0.0f);
+}
+
+float Input::WalkStick(bool vertical) const {
+  if (!actions_) return vertical ? -DeadZone(GetGamepadAxis(GamepadAxis::LeftY)) : DeadZone(GetGamepadAxis(GamepadAxis::LeftX));
+  const Action negative = vertical ? Action::WalkBack : Action::WalkLeft;
+  const Action positive = vertical ? Action::WalkForward : Action::WalkRight;
+  return actions_->ControllerValue(*this, positive) - actions_->ControllerValue(*this, negative);
+}
+
 float Input::GetAxisRaw(std::string_view name) const {
-  if (name == "Horizontal")
-    return Stronger(KeyAxis(Key::A, Key::LeftArrow, Key::D, Key::RightArrow), DeadZone(GetGamepadAxis(GamepadAxis::LeftX)));
-  if (name == "Vertical")
-    return Stronger(KeyAxis(Key::S, Key::DownArrow, Key::W, Key::UpArrow), -DeadZone(GetGamepadAxis(GamepadAxis::LeftY)));
+  if (name == "Horizontal") return Stronger(WalkKeys(false), WalkStick(false));
+  if (name == "Vertical") return Stronger(WalkKeys(true), WalkStick(true));
   if (name == "Mouse X" || name == "Mouse Y") {
     Vec2 delta = mouse_delta_;
     if (delta == Vec2(0.0f))
@@ -120,8 +137,8 @@ float Input::GetAxisRaw(std::string_view name) const {
 }
 
 float Input::GetAxis(std::string_view name) const {
-  if (name == "Horizontal") return Stronger(horizontal_, DeadZone(GetGamepadAxis(GamepadAxis::LeftX)));
-  if (name == "Vertical") return Stronger(vertical_, -DeadZone(GetGamepadAxis(GamepadAxis::LeftY)));
+  if (name == "Horizontal") return Stronger(horizontal_, WalkStick(false));
+  if (name == "Vertical") return Stronger(vertical_, WalkStick(true));
   return GetAxisRaw(name);
 }
 
@@ -147,6 +164,9 @@ void Input::PushMouseWheel(float amount) { queue_.push_back(WheelEvent{amount});
 void Input::PushGamepadButton(GamepadButton button, bool down) { queue_.push_back(PadButtonEvent{button, down}); }
 void Input::PushGamepadAxis(GamepadAxis axis, float value) { queue_.push_back(PadAxisEvent{axis, value}); }
 void Input::PushGamepadCount(int count) { queue_.push_back(PadCountEvent{count}); }
+void Input::PushJoystickAxis(int axis, float value) {
+  if (axis >= 0 && axis < kJoystickAxes) queue_.push_back(JoyAxisEvent{axis, std::clamp(value, -1.0f, 1.0f)});
+}
 void Input::PushReleaseAll() { queue_.push_back(ReleaseAllEvent{}); }
 
 void Input::SetAccelerometer(bool present, Vec3 acceleration) {
@@ -196,6 +216,8 @@ void Input::Apply(const Event& event) {
       for (auto& button : pad_buttons_) button.Set(false);
       pad_axes_.fill(0.0f);
     }
+  } else if (auto* j = std::get_if<JoyAxisEvent>(&event)) {
+    joy_axes_[static_cast<std::size_t>(j->axis)] = j->value;
   } else if (auto* m = std::get_if<MouseMoveEvent>(&event)) {
     mouse_position_ = m->position;
     mouse_delta_ += m->delta;
@@ -227,8 +249,8 @@ void Input::ApplyFrame(float dt) {
   applied_.swap(queue_);
   for (const Event& e : applied_) Apply(e);
 
-  horizontal_ = Smooth(horizontal_, KeyAxis(Key::A, Key::LeftArrow, Key::D, Key::RightArrow), dt);
-  vertical_ = Smooth(vertical_, KeyAxis(Key::S, Key::DownArrow, Key::W, Key::UpArrow), dt);
+  horizontal_ = Smooth(horizontal_, WalkKeys(false), dt);
+  vertical_ = Smooth(vertical_, WalkKeys(true), dt);
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class ActionMap;
+
 enum class Key : std::uint8_t {
   Unknown,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -26,6 +28,8 @@ enum class Key : std::uint8_t {
   LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
   UpArrow, DownArrow, LeftArrow, RightArrow,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  PrintScreen, Insert, Delete, Home, End, PageUp, PageDown,
+  Minus, Equals, LeftBracket, RightBracket, Semicolon, Quote, Comma, Period, Slash, Backslash, Backquote,
   Count
 };
 
@@ -71,8 +75,8 @@ class Input {
   bool GetKeyUp(Key key) const { return keys_[Index(key)].up; }
   bool AnyKeyDown() const;
 
-  // "Horizontal", "Vertical" (arrows / WASD and the left stick, smoothed like a hand on a
-  // key), "Mouse X", "Mouse Y" (pointer movement this frame, 0.1 per pixel), "Mouse
+  // "Horizontal", "Vertical" (the walking actions' keys, smoothed like a hand on a key, and
+  // their controller bindings: arrows / WASD and the left stick unless rebound), "Mouse X", "Mouse Y" (pointer movement this frame, 0.1 per pixel), "Mouse
   // ScrollWheel". An unknown name reads 0.
   float GetAxis(std::string_view name) const;
   // The same without smoothing: -1, 0 or 1 for keys.
@@ -95,6 +99,12 @@ class Input {
   // Sticks -1..1 (up is negative Y, as on the pad), triggers 0..1.
   float GetGamepadAxis(GamepadAxis a) const { return pad_axes_[static_cast<std::size_t>(a)]; }
 
+  // Raw axes of joysticks that are not gamepads (wheels, pedals), -1..1; 0 when none moved.
+  static constexpr int kJoystickAxes = 8;
+  float GetJoystickAxis(int axis) const {
+    return axis >= 0 && axis < kJoystickAxes ? joy_axes_[static_cast<std::size_t>(axis)] : 0.0f;
+  }
+
   // Device tilt: acceleration in m/s^2 when the device has a motion sensor.
   bool HasAccelerometer() const { return has_accelerometer_; }
   Vec3 Acceleration() const { return acceleration_; }
@@ -114,21 +124,25 @@ class Input {
   void PushGamepadButton(GamepadButton button, bool down);
   void PushGamepadAxis(GamepadAxis axis, float value);
   void PushGamepadCount(int count);
+  void PushJoystickAxis(int axis, float value);
   // Lets go of every key, button and pointer, as when the window loses focus.
   void PushReleaseAll();
   void SetAccelerometer(bool present, Vec3 acceleration = Vec3(0.0f));
   void SetScreenSize(Vec2 size) { screen_size_ = size; }
+  // The player's bindings for the walking axes; without them the default keys and stick.
+  void SetActions(const ActionMap* actions) { actions_ = actions; }
 
   // ---- the events, as they are queued and applied ----------------------------------------
   struct KeyEvent { Key key; bool down; };
   struct PadButtonEvent { GamepadButton button; bool down; };
   struct PadAxisEvent { GamepadAxis axis; float value; };
   struct PadCountEvent { int count; };
+  struct JoyAxisEvent { int axis; float value; };
   struct MouseMoveEvent { Vec2 position, delta; };
   struct WheelEvent { float amount; };
   struct ReleaseAllEvent {};
-  using Event = std::variant<KeyEvent, PointerChange, PadButtonEvent, PadAxisEvent, PadCountEvent, MouseMoveEvent,
-                             WheelEvent, ReleaseAllEvent>;
+  using Event = std::variant<KeyEvent, PointerChange, PadButtonEvent, PadAxisEvent, PadCountEvent, JoyAxisEvent,
+                             MouseMoveEvent, WheelEvent, ReleaseAllEvent>;
   void Push(const Event& event) { queue_.push_back(event); }
   // What this frame applied, in order: a recorder writes these down.
   const std::vector<Event>& AppliedEvents() const { return applied_; }
@@ -154,6 +168,7 @@ class Input {
   std::array<Button, static_cast<std::size_t>(Key::Count)> keys_{};
   std::array<Button, static_cast<std::size_t>(GamepadButton::Count)> pad_buttons_{};
   std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> pad_axes_{};
+  std::array<float, kJoystickAxes> joy_axes_{};
   int gamepads_ = 0;
   std::vector<PointerState> pointers_;
   std::vector<PointerChange> changes_;
@@ -165,6 +180,9 @@ class Input {
   bool has_accelerometer_ = false;
   Vec3 acceleration_{0.0f};
   Vec2 screen_size_{1920.0f, 1080.0f};
+  const ActionMap* actions_ = nullptr;  // owned by the input system
+  float WalkKeys(bool vertical) const;
+  float WalkStick(bool vertical) const;
 };
 
 }  // namespace platform

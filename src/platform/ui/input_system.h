@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "platform/engine/engine_system.h"
+#include "platform/ui/action_map.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/input.h"
 #include "platform/ui/pointer_router.h"
 
@@ -16,11 +18,20 @@ namespace platform {
 
 class InputSystem : public EngineSystem {
  public:
+  InputSystem() { input_.SetActions(&actions_); }
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
   using EventPump = std::function<void(platform::Input&)>;
 
   platform::Input& GetInput() { return input_; }
   const platform::Input& GetInput() const { return input_; }
   PointerRouter& Router() { return router_; }
+  FocusNavigator& Focus() { return focus_; }
+  // The player's controls, read from <data dir>/controls.json at the first input phase.
+  ActionMap& Actions() { return actions_; }
+  const ActionMap& Actions() const { return actions_; }
+  std::filesystem::path ControlsFile(const Engine& engine) const;
+  const FocusNavigator& Focus() const { return focus_; }
   // The UI as the last input phase laid it out.
   const UiFrame& LastUiFrame() const { return frame_; }
 
@@ -32,6 +43,9 @@ class InputSystem : public EngineSystem {
  private:
   platform::Input input_;
   PointerRouter router_;
+  FocusNavigator focus_;
+  ActionMap actions_;
+  bool controls_read_ = false;
   UiFrame frame_;
   EventPump pump_;
 };

@@ -39,13 +39,17 @@ bool KeyShortcut::OnTop(const UiButton& button) const {
 void KeyShortcut::Update() {
   auto* button = GetComponent<UiButton>();
   if (!button) return;
-  const Input& input = InputOf(GetEngine()).GetInput();
+  const InputSystem& system = InputOf(GetEngine());
+  const Input& input = system.GetInput();
+  // A key the focus used this frame (Enter on the focused button) works nothing else.
+  const FocusNavigator& focus = system.Focus();
   const bool any_held = std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.GetKey(k); }) ||
                         std::any_of(padButtons.begin(), padButtons.end(),
                                     [&](GamepadButton b) { return input.GetGamepadButton(b); });
-  const bool went_down = std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.GetKeyDown(k); }) ||
-                         std::any_of(padButtons.begin(), padButtons.end(),
-                                     [&](GamepadButton b) { return input.GetGamepadButtonDown(b); });
+  const bool went_down =
+      std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.GetKeyDown(k) && !focus.Claimed(k); }) ||
+      std::any_of(padButtons.begin(), padButtons.end(),
+                  [&](GamepadButton b) { return input.GetGamepadButtonDown(b) && !focus.Claimed(b); });
   if (!held_) {
     if (went_down && OnTop(*button) && button->PointerDown()) held_ = true;
     return;

@@ -35,6 +35,24 @@ Key KeyFor(SDL_Scancode code) {
     case SDL_SCANCODE_DOWN: return Key::DownArrow;
     case SDL_SCANCODE_LEFT: return Key::LeftArrow;
     case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+    case SDL_SCANCODE_PRINTSCREEN: return Key::PrintScreen;
+    case SDL_SCANCODE_INSERT: return Key::Insert;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+    case SDL_SCANCODE_MINUS: return Key::Minus;
+    case SDL_SCANCODE_EQUALS: return Key::Equals;
+    case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
+    case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return Key::Quote;
+    case SDL_SCANCODE_COMMA: return Key::Comma;
+    case SDL_SCANCODE_PERIOD: return Key::Period;
+    case SDL_SCANCODE_SLASH: return Key::Slash;
+    case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
+    case SDL_SCANCODE_GRAVE: return Key::Backquote;
     default: return Key::Unknown;
   }
 }
@@ -76,8 +94,26 @@ bool PadAxisFor(Uint8 a, GamepadAxis& out) {
 
 void SdlInputSource::ControllerCloser::operator()(_SDL_GameController* c) const { SDL_GameControllerClose(c); }
 void SdlInputSource::SensorCloser::operator()(_SDL_Sensor* s) const { SDL_SensorClose(s); }
+void SdlInputSource::JoystickCloser::operator()(_SDL_Joystick* j) const { SDL_JoystickClose(j); }
 
-SdlInputSource::SdlInputSource(LogSink& log) : log_(log) {
+SdlInputSource::SdlInputSource(LogSink& log, const std::filesystem::path& mappings) : log_(log) {
+  std::error_code ec;
+  if (!mappings.empty()) {
+    if (!std::filesystem::exists(mappings, ec)) {
+      log_.Write("gamepad mappings: " + mappings.string() + " (none there)");
+    } else if (const int added = SDL_GameControllerAddMappingsFromFile(mappings.c_str()); added < 0) {
+      log_.Error("gamepad mappings " + mappings.string() + " not read: " + SDL_GetError());
+    } else {
+      log_.Write("gamepad mappings: " + std::to_string(added) + " read from " + mappings.string());
+    }
+  }
+  const int devices = SDL_NumJoysticks();
+  if (devices <= 0) log_.Write("gamepads at start: none");
+  for (int i = 0; i < devices; ++i) {
+    const char* name = SDL_IsGameController(i) ? SDL_GameControllerNameForIndex(i) : SDL_JoystickNameForIndex(i);
+    log_.Write(std::string(SDL_IsGameController(i) ? "gamepad at start: " : "joystick at start (no gamepad mapping): ") +
+               (name ? name : "unnamed"));
+  }
   for (int i = 0; i < SDL_NumSensors(); ++i)
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
       accelerometer_.reset(SDL_SensorOpen(i));
@@ -148,6 +184,23 @@ bool SdlInputSource::Translate(const SDL_Event& e, Input& input, float window_wi
       input.PushGamepadCount(static_cast<int>(controllers_.size()));
       return true;
     }
+    case SDL_JOYDEVICEADDED: {
+      if (SDL_IsGameController(e.jdevice.which)) return true;  // it comes as a gamepad too
+      SDL_Joystick* stick = SDL_JoystickOpen(e.jdevice.which);
+      if (!stick) return true;
+      const char* name = SDL_JoystickName(stick);
+      log_.Write(std::string("joystick connected: ") + (name ? name : "unnamed") + ", " +
+                 std::to_string(SDL_JoystickNumAxes(stick)) + " axes");
+      joysticks_[SDL_JoystickInstanceID(stick)].reset(stick);
+      return true;
+    }
+    case SDL_JOYDEVICEREMOVED:
+      if (joysticks_.erase(e.jdevice.which)) log_.Write("joystick disconnected");
+      return true;
+    case SDL_JOYAXISMOTION:
+      if (joysticks_.count(e.jaxis.which))
+        input.PushJoystickAxis(e.jaxis.axis, std::max(-1.0f, e.jaxis.value / 32767.0f));
+      return true;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (controllers_.erase(e.cdevice.which)) {
         log_.Write("gamepad disconnected");

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/engine/engine.h"
+#include "platform/ui/input_system.h"
 #include "platform/ui/widgets.h"
 
 namespace platform {
@@ -204,6 +205,33 @@ void UiRenderer::Draw(const Engine& engine, int width, int height) {
   if (width <= 0 || height <= 0) return;
   const UiFrame frame = BuildUiFrame(engine, Vec2(static_cast<float>(width), static_cast<float>(height)));
   if (frame.nodes.empty()) return;
+  const auto* input = engine.GetSystem<InputSystem>();
+  const SceneObject* focused = input ? input->Focus().Focused() : nullptr;
+  BeginBatch(width, height);
+  for (const UiNode& node : frame.nodes) {
+    DrawNode(frame, node);
+    if (node.object == focused) DrawFocus(frame, node);
+  }
+  EndBatch();
+}
+
+void UiRenderer::DrawFocus(const UiFrame& frame, const UiNode& node) {
+  // A bright frame just outside the widget with a dark edge inside it, seen on any colour.
+  const UiRect::Box& b = node.box;
+  auto ring = [&](float out, float thickness, Color color) {
+    const Vec2 lo = b.min - Vec2(out), hi = b.max + Vec2(out);
+    Rect(frame, node, lo, {hi.x, lo.y + thickness}, white_uv_, white_uv_, color, atlas_.Id());
+    Rect(frame, node, {lo.x, hi.y - thickness}, hi, white_uv_, white_uv_, color, atlas_.Id());
+    Rect(frame, node, {lo.x, lo.y + thickness}, {lo.x + thickness, hi.y - thickness}, white_uv_, white_uv_, color,
+         atlas_.Id());
+    Rect(frame, node, {hi.x - thickness, lo.y + thickness}, {hi.x, hi.y - thickness}, white_uv_, white_uv_, color,
+         atlas_.Id());
+  };
+  ring(14.0f, 9.0f, Color(1.0f, 0.84f, 0.2f, 1.0f));
+  ring(5.0f, 4.0f, Color(0.05f, 0.05f, 0.08f, 0.85f));
+}
+
+void UiRenderer::BeginBatch(int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -215,10 +243,34 @@ void UiRenderer::Draw(const Engine& engine, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_.Id());
   texture_ = atlas_.Id();
-  for (const UiNode& node : frame.nodes) DrawNode(frame, node);
+}
+
+void UiRenderer::EndBatch() {
   Flush();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+}
+
+void UiRenderer::DrawOverlay(const std::vector<std::string>& lines, int width, int height, float text_pixels) {
+  if (lines.empty() || width <= 0 || height <= 0) return;
+  // One node in plain pixels, y up from the bottom edge, as canvas nodes are.
+  UiFrame frame;
+  frame.screen = Vec2(static_cast<float>(width), static_cast<float>(height));
+  UiNode node;
+  const float pad = text_pixels * 0.35f, line = text_pixels * 1.5f;
+  BeginBatch(width, height);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TextLayout probe = LayoutText(font_, lines[i], text_pixels, UiRect::Box{{0, 0}, {1e5f, line}}, TextAlign::Left);
+    float text_width = 0.0f;
+    for (const TextQuad& q : probe.quads) text_width = std::max(text_width, q.max.x);
+    const float top = height - pad - i * (line + pad);
+    const UiRect::Box box{{width - pad * 3 - text_width, top - line}, {width - pad, top}};
+    Rect(frame, node, box.min, box.max, white_uv_, white_uv_, Color(0.0f, 0.0f, 0.0f, 0.6f), atlas_.Id());
+    const UiRect::Box inner{{box.min.x + pad, box.min.y}, {box.max.x, box.max.y}};
+    for (const TextQuad& q : LayoutText(font_, lines[i], text_pixels, inner, TextAlign::Left).quads)
+      Rect(frame, node, q.min, q.max, q.uv_min, q.uv_max, Color(1.0f, 0.92f, 0.55f, 1.0f), atlas_.Id());
+  }
+  EndBatch();
 }
 
 }  // namespace platform

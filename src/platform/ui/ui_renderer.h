@@ -5,6 +5,7 @@
 // of rects and labels costs one draw call; a sprite costs one more.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/render/base/shader.h"
@@ -25,6 +26,9 @@ class UiRenderer {
 
   // Lays out and draws the engine's UI for a framebuffer of width x height pixels.
   void Draw(const Engine& engine, int width, int height);
+  // Lines of text on a dark strip each, over everything, at the top right corner (the frame
+  // rate, a saved screenshot's place). Sizes in pixels.
+  void DrawOverlay(const std::vector<std::string>& lines, int width, int height, float text_pixels);
   int LastDrawCalls() const { return draw_calls_; }
   const Font& GetFont() const { return font_; }
 
@@ -37,11 +41,14 @@ class UiRenderer {
   void DrawImage(const UiFrame& frame, const UiNode& node, const UiImage& image, Color color);
   void DrawSlider(const UiFrame& frame, const UiNode& node, const UiSlider& slider);
   void DrawText(const UiFrame& frame, const UiNode& node, const UiText& text);
+  void DrawFocus(const UiFrame& frame, const UiNode& node);
   // A rectangle of the node's box space with its atlas or sprite coordinates.
   void Rect(const UiFrame& frame, const UiNode& node, Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color c, GLuint texture);
   void Triangle(const UiFrame& frame, const UiNode& node, const Vec2 (&p)[3], const Vec2 (&uv)[3], Color c, GLuint texture);
   void Use(GLuint texture);
   void Flush();
+  void BeginBatch(int width, int height);
+  void EndBatch();
 
   gfx::TextureCache& textures_;
   Font font_;

@@ -6,6 +6,8 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/binding_button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/key_shortcut.h"
 
 namespace platform {
@@ -140,6 +142,8 @@ void RegisterUiWidgets(ComponentRegistry& registry) {
       .Field("value", &UiSlider::value_)
       .Field("onValueChanged", &UiSlider::onValueChanged);
   RegisterKeyShortcut(registry);
+  RegisterFocusComponents(registry);
+  RegisterBindingComponents(registry);
   RegisterUiControls(registry);
 }
 

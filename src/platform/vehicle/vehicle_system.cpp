@@ -1,5 +1,7 @@
 #include "platform/vehicle/vehicle_system.h"
 
+#include "platform/ui/action_map.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,30 +13,25 @@
 namespace platform {
 
 namespace {
-constexpr float kStickDeadZone = 0.15f;
 constexpr float kGravity = 9.81f;     // m/s²
 constexpr float kFullTiltSine = 0.5f;  // a 30° roll steers fully
 }  // namespace
 
-void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool& mouse_seen) {
+void ReadDriveInput(const platform::Input& input, const ActionMap& actions, PlayerDriveState& state, bool& mouse_seen) {
   DriveKeys& keys = state.keys;
-  keys.up = input.GetKey(Key::W) || input.GetKey(Key::UpArrow);
-  keys.down = input.GetKey(Key::S) || input.GetKey(Key::DownArrow);
-  keys.left = input.GetKey(Key::A) || input.GetKey(Key::LeftArrow);
-  keys.right = input.GetKey(Key::D) || input.GetKey(Key::RightArrow);
-  keys.handbrake = input.GetKey(Key::Space);
+  keys.up = actions.KeyHeld(input, Action::Accelerate);
+  keys.down = actions.KeyHeld(input, Action::Brake);
+  keys.left = actions.KeyHeld(input, Action::SteerLeft);
+  keys.right = actions.KeyHeld(input, Action::SteerRight);
+  keys.handbrake = actions.KeyHeld(input, Action::Handbrake);
 
+  // The controller bindings: a gamepad, or a wheel and pedals through their joystick axes.
   GamepadDrive& pad = state.gamepad;
-  pad.connected = input.GamepadConnected();
-  const float stick = input.GetGamepadAxis(GamepadAxis::LeftX);
-  // Outside the dead zone the stick's travel is rescaled to the full steer.
-  pad.steer = std::abs(stick) < kStickDeadZone
-                  ? 0.0f
-                  : std::copysign((std::abs(stick) - kStickDeadZone) / (1.0f - kStickDeadZone), stick);
-  pad.throttle = input.GetGamepadAxis(GamepadAxis::RightTrigger);
-  pad.brake = input.GetGamepadAxis(GamepadAxis::LeftTrigger);
-  pad.handbrake = input.GetGamepadButton(GamepadButton::South);
-  if (!pad.connected) pad = GamepadDrive{};
+  pad.steer = actions.ControllerValue(input, Action::SteerRight) - actions.ControllerValue(input, Action::SteerLeft);
+  pad.throttle = actions.ControllerValue(input, Action::Accelerate);
+  pad.brake = actions.ControllerValue(input, Action::Brake);
+  pad.handbrake = actions.ControllerValue(input, Action::Handbrake) > 0.5f;
+  pad.connected = pad.steer != 0.0f || pad.throttle > 0.0f || pad.brake > 0.0f || pad.handbrake;
 
   // Held in landscape, rolling the device to the right tips gravity along its x axis.
   if (input.HasAccelerometer()) {
@@ -48,8 +45,13 @@ void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool&
   }
 }
 
+void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool& mouse_seen) {
+  ReadDriveInput(input, ActionMap(), state, mouse_seen);
+}
+
 void VehicleSystem::Input(Engine& engine) {
-  if (auto* input = engine.GetSystem<InputSystem>()) ReadDriveInput(input->GetInput(), player_, mouse_seen_);
+  if (auto* input = engine.GetSystem<InputSystem>())
+    ReadDriveInput(input->GetInput(), input->Actions(), player_, mouse_seen_);
 }
 
 VehicleSystem& InstallVehicles(Engine& engine) {

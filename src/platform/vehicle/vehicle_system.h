@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class ActionMap;
+
 class Engine;
 class ComponentRegistry;
 class Input;
@@ -32,6 +34,8 @@ class VehicleSystem final : public EngineSystem {
 
 // What the keyboard, a gamepad and the tilt give this frame. The mouse stands in for the tilt
 // only once it has moved (mouseSeen keeps that): before, its place means nothing.
+void ReadDriveInput(const platform::Input& input, const ActionMap& actions, PlayerDriveState& state, bool& mouse_seen);
+// The same with the default controls.
 void ReadDriveInput(const platform::Input& input, PlayerDriveState& state, bool& mouse_seen);
 
 // Installs physics, the input system and the vehicle system (once) and returns the latter.

@@ -63,6 +63,23 @@ TEST_F(LoopbackAudio, MixerGroupsScaleTheirSources) {
   EXPECT_NEAR(SettledLoudness() / ungrouped, 1.0, 0.02);
 }
 
+TEST_F(LoopbackAudio, ThePlayersMusicAndEffectsVolumesScaleTheirSources) {
+  AudioSource& music = MakeSource("Music", "Tone");
+  music.music = true;
+  music.Play();
+  const double full = SettledLoudness();
+  audio.SetCategoryVolumes(0.5f, 1.0f);
+  EXPECT_NEAR(SettledLoudness() / full, 0.5, 0.02);
+  audio.SetCategoryVolumes(1.0f, 0.0f);  // the effects volume leaves music alone
+  EXPECT_NEAR(SettledLoudness() / full, 1.0, 0.02);
+  music.Stop();
+  MakeSource("Horn", "Tone").Play();
+  EXPECT_NEAR(SettledLoudness() / full, 0.0, 0.02);
+  audio.SetCategoryVolumes(std::nanf(""), 4.0f);  // out of range: full
+  EXPECT_EQ(audio.MusicVolume(), 1.0f);
+  EXPECT_EQ(audio.EffectsVolume(), 1.0f);
+}
+
 TEST_F(LoopbackAudio, SourceVolumeAndMute) {
   AudioSource& source = MakeSource("Tone", "Tone");
   source.Play();

@@ -12,26 +12,26 @@ level look, set by LevelManager).
 import math
 
 from . import city_map as c
-from .layout import Level, starts
+from .layout import Level, starts, walk_ground as truck_walk_ground
 from .pieces import barrier, cone, gate, parked_car, parking_zone, place, r3, sign
 from .traffic import LOOPS, loop_points
 from scene_kit import obj, rgba
 
 DRIVE_LANE = 2.2       # the route's offset right of the centre line: room for a rig beside parked cars
-KERB_CAR = 5.0         # parked cars' offset from the centre line
+KERB_CAR = 5.3         # parked cars' offset from the centre line, half on the kerb
 BAY_OFFSET = 3.9       # a kerb bay's centre from the centre line
 
 CITY = [
     dict(way=[("m", (0, 1), (1, 1), 0.3), ("n", 1, 1), ("m", (1, 1), (1, 2), 0.62)], reward=200,
-         story="One turn to a loading bay.", parked=[(40, "left")]),
+         story="One turn to a loading bay.", parked=[(30, "left")]),
     dict(way=[("m", (1, 1), (2, 1), 0.3), ("n", 2, 1), ("m", (2, 1), (3, 1), 0.55)], reward=240,
          story="Straight over a busy junction.", walkers=[(2, 1, "W")]),
     dict(way=[("m", (5, 5), (5, 4), 0.25), ("n", 5, 4), ("n", 4, 4), ("m", (4, 4), (4, 3), 0.55)], reward=280,
          story="Two turns with walkers on the crossings.", walkers=[(5, 4, "N"), (4, 4, "E")]),
     dict(way=[("m", (1, 4), (1, 5), 0.2), ("n", 1, 5), ("m", (1, 5), (2, 5), 0.8)], reward=320,
          story="A narrow street between parked cars.",
-         parked=[(20, "right"), (30, "right"), (44, "left"), (52, "right"), (88, "left"), (98, "right"),
-                 (106, "left"), (116, "right")]),
+         parked=[(20, "right"), (30, "right"), (36, "left"), (88, "left"), (98, "right"), (106, "left"),
+                 (116, "right")]),
     dict(way=[("m", (3, 1), (3, 2), 0.2), ("n", 3, 2), ("m", (3, 2), (4, 2), 0.6)], reward=360,
          story="Wait for the traffic, then squeeze into the bay between two vans.",
          zone_vans=True, walkers=[(3, 2, "S")]),
@@ -49,10 +49,10 @@ CITY = [
     dict(way=[("m", (5, 3), (5, 4), 0.2), ("n", 5, 4), ("n", 5, 5), ("m", (5, 5), (6, 5), 0.6)], reward=560,
          story="Narrow streets lined with cars, walkers stepping out between them.",
          parked=[(22, "right"), (34, "left"), (46, "right"), (56, "left"), (95, "right"), (108, "left"),
-                 (122, "right"), (135, "left"), (180, "right")], walkers=[(5, 4, "N"), (5, 5, "S")]),
+                 (122, "right"), (128, "left"), (180, "right")], walkers=[(5, 4, "N"), (5, 5, "S")]),
     dict(way=[("m", (2, 6), (2, 5), 0.25), ("n", 2, 5), ("n", 1, 5), ("n", 1, 4), ("m", (1, 4), (2, 4), 0.5)],
          reward=600, story="Round the back streets and through the gate to a dock between vans.", yard=0,
-         zone_vans=True, parked=[(40, "left"), (130, "right")]),
+         zone_vans=True, parked=[(35, "left"), (115, "right")]),
     dict(way=[("m", (1, 0), (1, 1), 0.3), ("n", 1, 1), ("n", 2, 1), ("n", 2, 2), ("n", 3, 2),
               ("m", (3, 2), (3, 3), 0.4)], reward=640, story="An S through tight streets and road works.",
          works=[(95, "left"), (205, "right")], parked=[(30, "left"), (175, "right")]),
@@ -61,7 +61,7 @@ CITY = [
          walkers=[(4, 4, "W"), (4, 4, "S"), (3, 4, "E"), (3, 4, "S"), (3, 3, "N")]),
     dict(way=[("m", (0, 5), (1, 5), 0.3), ("n", 1, 5), ("n", 1, 4), ("m", (1, 4), (2, 4), 0.5)], reward=760,
          story="Cars on both kerbs, walkers, then the gate and a dock between vans.", yard=0, zone_vans=True,
-         parked=[(25, "left"), (40, "right"), (80, "left"), (95, "right"), (115, "left")],
+         parked=[(25, "left"), (28, "right"), (80, "left"), (95, "right"), (115, "left")],
          walkers=[(1, 5, "S"), (1, 4, "N")]),
     dict(way=[("m", (0, 0), (1, 0), 0.3), ("n", 1, 0), ("n", 1, 2), ("n", 3, 2), ("n", 3, 1), ("n", 4, 1),
               ("m", (4, 1), (5, 1), 0.35)], reward=850,
@@ -92,6 +92,15 @@ class Drive:
     @property
     def length(self):
         return self.s[-1]
+
+    def turns(self):
+        """Distances along the drive of the intersections it turns at."""
+        out = []
+        for k in range(1, len(self.nodes) - 1):
+            (ax, az), (bx, bz), (cx, cz) = self.nodes[k - 1], self.nodes[k], self.nodes[k + 1]
+            if abs((bx - ax) * (cz - bz) - (bz - az) * (cx - bx)) > 1e-6:
+                out.append(min(range(len(self.pts)), key=lambda i: math.dist(self.pts[i], (bx, bz))))
+        return [self.s[i] for i in out]
 
     def at(self, d, off=0.0):
         """(x, z, yaw) at distance d, shifted off metres right of the route."""
@@ -180,7 +189,12 @@ def build(index, spec):
         if loop_clearance(x, z) < reach:
             raise ValueError(f"{name}: {what} at {x:.0f}, {z:.0f} stands in a traffic lane")
 
+    turns = drive.turns()
     for n, (d, side) in enumerate(spec.get("parked", [])):
+        # A trailer cuts the corner behind its truck: no parked car just before or after a turn.
+        for at in turns:
+            if at - 26 < d < at + 14:
+                raise ValueError(f"{name}: parked car {n + 1} at {d} m stands in the sweep of the turn at {at:.0f} m")
         x, z, yaw = drive.at(d, kerb(side))
         keep_off_lanes("a parked car", x, z, 1.9)
         parts.append(parked_car(f"Parked{n + 1}", (x, 0, z), yaw + (180 if side == "left" else 0), color_index=n + index,
@@ -219,7 +233,9 @@ def build(index, spec):
                 px, pz = zx + sgn * 5.2, zz
                 vyaw = zyaw
             else:
-                px, pz = zx + fx * sgn * 14.0, zz + fz * sgn * 14.0
+                # At the kerb, with room behind the bay for a trailer to swing in after its truck.
+                along, out = (12.0 if sgn > 0 else -28.0), KERB_CAR - BAY_OFFSET
+                px, pz = zx + fx * along + fz * out, zz + fz * along - fx * out
                 vyaw = zyaw
             parts.append(parked_car(f"Van{k + 1}", (px, 0, pz), vyaw, color_index=k + 2, van=True))
 
@@ -239,7 +255,7 @@ def build(index, spec):
 
     # Between vans at a kerb bay the rig keeps out from the kerb until it turns in.
     if spec.get("zone_vans") and "yard" not in spec:
-        lanes.append((drive.length - 30, drive.length - 6, -1.2))
+        lanes.append((drive.length - 40, drive.length - 6, -1.2))
 
     # Route: along the drive (moving over round works), then into the yard or the bay.
     pts = []
@@ -265,6 +281,7 @@ def build(index, spec):
     wx, wz, _ = drive.at(3.0, c.HALF - DRIVE_LANE + 1.5)
     walker.x, walker.z, walker.y = wx, wz, c.KERB
     walker.yaw = math.degrees(math.atan2(sx - wx, sz - wz))
+    walker.ground_patch = truck_walk_ground(flat, (wx + sx) / 2, (wz + sz) / 2)
     px, pz, _ = drive.at(10.0, c.HALF - DRIVE_LANE + 2.0)
     parts.append(sign("Pointer", (px, c.KERB, pz)))
     return Level("City", index, spec["reward"], walker, truck, trailer, pts, parts, spec["story"])

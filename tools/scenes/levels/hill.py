@@ -13,6 +13,7 @@ import math
 
 from . import terrain as t
 from .layout import Level, starts
+from .decor import start_prop
 from .pieces import barrier, cone, gate, log, parking_zone, post, rock, rock_slide, sign, water
 from .links import ROCK_MAT
 from scene_kit import obj
@@ -37,6 +38,7 @@ HILL = [
     dict(s=(2880, 3500), reward=620, story="The south-west valley at night, with trees down across the road.",
          logs=[(150, "right"), (330, "left"), (470, "right")]),
     dict(s=(640, 1240), reward=680, story="From the bridge to the hairpins, and the slope lets go.",
+         walker=(-0.5, 4.0),  # the truck starts on the bridge: the walker on its other lane, not in the river
          slide=360, works=[(160, "right")]),
     dict(s=(1210, 1960), reward=740, story="The long climb over the pass and down the other side.",
          gate=470, rocks=[(180, "left"), (620, "right")], slide=260),
@@ -46,7 +48,7 @@ HILL = [
          gate=250, rocks=[(120, "right"), (420, "left")], depot="dock"),
     dict(s=(660, 1640), reward=920, story="Bridge, hairpins and a rock slide, all in the snow.",
          slide=640, works=[(140, "left"), (380, "right")], logs=[(820, "left")]),
-    dict(s=(2740, 1760), reward=980, story="From the second bridge up the ridge to the pass and down to the hairpins.",
+    dict(s=(2790, 1790), reward=980, story="From the second bridge up the ridge to the pass and down to the hairpins.",
          gate=60, slide=520, rocks=[(300, "left"), (760, "right")], depot="dock"),
     dict(s=(780, 1830), reward=1050, story="The whole climb, a gate at the pass and a tight depot at the end.",
          gate=930, slide=520, rocks=[(160, "right"), (700, "left")], logs=[(340, "left")], works=[(990, "right")],
@@ -165,9 +167,11 @@ def build(index, spec):
     pts.append((zx, t.ground(zx, zz), zz))
 
     sx, sy, sz, syaw = way.at(0.0, 0.0 if way.on_bridge(0.0) else LANE)
-    walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=-1, walker_ahead=4.0)
+    side, ahead = spec.get("walker", (-1, 4.0))
+    walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=side, walker_ahead=ahead)
     fx, _, fz, _ = way.at(12.0, -LANE - 1.5)
     parts.append(sign("Pointer", (fx, t.ground(fx, fz), fz)))
+    parts.append(start_prop(index, sx, sz, syaw, t.ground, side=1, out=t.ROAD_HALF + t.SHOULDER + 5.0))
     return Level("Hill", index, spec["reward"], walker, truck, trailer, pts, parts, spec["story"])
 
 

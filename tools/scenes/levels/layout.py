@@ -34,6 +34,7 @@ class Pose:
     z: float
     yaw: float
     pitch: float = 0.0
+    ground_patch: dict = None   # the walker's: navigation ground from here to the truck
 
     def marker(self, name):
         return {"name": name, "position": r3((self.x, self.y, self.z)),
@@ -63,8 +64,30 @@ def starts(ground, x, z, yaw, walker_side=-1, walker_ahead=3.0):
     trailer = pose_on(ground, tx, tz, yaw, length=12.0)
     wx = x + rx * walker_side * WALKER_SIDE + fx * walker_ahead
     wz = z + rz * walker_side * WALKER_SIDE + fz * walker_ahead
-    walker = Pose(wx, ground(wx, wz), wz, math.degrees(math.atan2(x - wx, z - wz)))
+    walker = Pose(wx, ground(wx, wz), wz, math.degrees(math.atan2(x - wx, z - wz)),
+                  ground_patch=walk_ground(ground, (wx + x) / 2, (wz + z) / 2))
     return walker, truck, trailer
+
+
+WALK_PATCH = 24.0    # m square around the walk, sampled every metre
+WALK_SAMPLES = 25
+
+
+def walk_ground(ground, cx, cz):
+    """The navigation ground under the walk to the truck: a height field following the ground,
+    so a planned walk has a mesh to run on. It lives in the layout, on only while the level is."""
+    half = WALK_PATCH / 2
+    step = WALK_PATCH / (WALK_SAMPLES - 1)
+    rows = [[ground(cx - half + i * step, cz - half + k * step) for i in range(WALK_SAMPLES)]
+            for k in range(WALK_SAMPLES)]
+    low = min(min(r) for r in rows)
+    rise = max(max(r) for r in rows) - low
+    scale = rise if rise > 1e-3 else 1.0
+    heights = [round((h - low) / scale, 4) for r in rows for h in r]
+    return {"name": "WalkToTruck", "position": r3((cx, low, cz)),
+            "components": [{"type": "NavWalkable", "shape": "HeightField",
+                            "size": [WALK_PATCH, round(scale, 4), WALK_PATCH],
+                            "samplesX": WALK_SAMPLES, "samplesZ": WALK_SAMPLES, "heights": heights}]}
 
 
 def route_seconds(points):
@@ -120,4 +143,5 @@ class Level:
             raise ValueError(f"{self.name}: a route needs at least two points")
 
     def prefab(self):
-        return {"objects": [level_root(self.name, self.reward, self.parts + [route(self.route)])]}
+        walk = [self.walker.ground_patch] if self.walker.ground_patch else []
+        return {"objects": [level_root(self.name, self.reward, self.parts + [route(self.route)] + walk)]}

@@ -10,6 +10,7 @@ import math
 from . import terrain as t
 from .layout import Level, starts
 from .links import ROCK_MAT
+from .decor import start_prop
 from .noise import catmull_rom, cumulative, resample
 from .pieces import WOOD, box_collider, level_fail, log, look, parking_zone, place, post, rock, sign, water
 from scene_kit import rgba
@@ -167,6 +168,13 @@ def build(index, spec):
         before = control[k - 1]
         sgn = -1 if (before[0] - fx) * ux + (before[1] - fz) * uz < 0 else 1
         near, far = t.ford_reach(spec["ford"], sgn) + 8, t.ford_reach(spec["ford"], -sgn) + 8
+        # Control points inside the stretch the ramps take would bend the track off them.
+        def on_ramps(p):
+            along = (p[0] - fx) * ux + (p[1] - fz) * uz
+            across = abs((p[0] - fx) * uz - (p[1] - fz) * ux)
+            return p != (fx, fz) and across < 45 and -far - 10 < along * sgn < near + 10
+        control = [control[0]] + [p for p in control[1:-1] if not on_ramps(p)] + [control[-1]]
+        k = control.index((fx, fz))
         control[k:k + 1] = [(fx + sgn * ux * near, fz + sgn * uz * near), (fx + sgn * ux * 30, fz + sgn * uz * 30),
                             (fx, fz), (fx - sgn * ux * 30, fz - sgn * uz * 30),
                             (fx - sgn * ux * far, fz - sgn * uz * far)]
@@ -223,6 +231,7 @@ def build(index, spec):
     walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=-1, walker_ahead=4.0)
     px, _, pz, _ = track.at(12.0, -5.5)
     parts.append(sign("Pointer", (px, t.ground(px, pz), pz)))
+    parts.append(start_prop(index + 4, sx, sz, syaw, t.ground, side=1, out=9.0))
     return Level("Offroad", index, spec["reward"], walker, truck, trailer, pts, parts, spec["story"])
 
 

@@ -133,7 +133,34 @@ def water_cells(x0, z0, x1, z1, step=6.0):
 
 def natural(x, z):
     """The ground before the road is cut into it."""
-    return _ford(x, z, _land(x, z))
+    return _pad(x, z, _ford(x, z, _land(x, z)))
+
+
+@functools.lru_cache(maxsize=None)
+def start_pads():
+    """(x, z, yaw, height) of a level start away from the road: a level patch where the truck
+    and its trailer stand in line (a standing trailer is held still and must sit square)."""
+    from .offroad import OFFROAD
+    pads = []
+    for spec in OFFROAD:
+        (x0, z0), (x1, z1) = spec["track"][0], spec["track"][1]
+        pads.append((x0, z0, math.degrees(math.atan2(x1 - x0, z1 - z0)), _land(x0, z0)))
+    return tuple(pads)
+
+
+PAD_AHEAD, PAD_BEHIND, PAD_HALF, PAD_BLEND = 10.0, 24.0, 6.0, 24.0
+
+
+def _pad(x, z, h):
+    nearest, level = PAD_BLEND, h
+    for px, pz, yaw, top in start_pads():
+        a = math.radians(yaw)
+        along = (x - px) * math.sin(a) + (z - pz) * math.cos(a)
+        across = abs((x - px) * math.cos(a) - (z - pz) * math.sin(a))
+        out = max(across - PAD_HALF, along - PAD_AHEAD, -PAD_BEHIND - along, 0.0)
+        if out < nearest:
+            nearest, level = out, top
+    return lerp(level, h, smoothstep(0.0, PAD_BLEND, nearest))
 
 
 def ford_reach(index, side):

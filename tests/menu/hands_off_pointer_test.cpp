@@ -1,0 +1,32 @@
+// The whole menu and a level without a pointer, through the game's executable: once with the
+// keyboard alone, once with gamepad events alone (the scripts beside this file).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+class HandsOffPointer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HandsOffPointer, ReachesEveryPanelOfTheMenuAndTheLevel) {
+  testing_support::TempDir data;
+  const std::string script = std::string(MENU_SCRIPTS_DIR) + "/" + GetParam() + "_menu.script";
+  const auto run = testing_support::RunGame(CARGOHAUL_EXECUTABLE, "--headless --ad-fill never --data-dir " +
+                                                                      data.Path().string() + " --script " + script);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(" 0 failed"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, HandsOffPointer, ::testing::Values("keyboard", "gamepad"));
+
+TEST(DesktopSettings, AreStoredAtOnceAndSurviveARestart) {
+  testing_support::TempDir data;
+  const auto run = testing_support::RunGame(CARGOHAUL_EXECUTABLE, "--headless --ad-fill never --data-dir " +
+                                                                      data.Path().string() + " --script " +
+                                                                      std::string(MENU_SCRIPTS_DIR) + "/desktop_settings.script");
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
+}  // namespace
