@@ -71,7 +71,7 @@ PARKING = [
     dict(start=(AISLE_EAST, -44, 0), way=[(AISLE_EAST, 0), (48, 12), (55, 18.5), (62, 19)], goal=("east", 10),
          vans=[("east", 9)], cones=corridor(AISLE_EAST, -20, AISLE_EAST, 2, half=3.0), reward=420,
          story="Between lines of cones, then the last bay beside a van and the fence."),
-    dict(start=(12, -50, 0), way=[(12, -24), (13, -4), (12, 16), (24, 22), (36, 30), (36, 36)], goal=("dock", 4),
+    dict(start=(12, -50, 0), way=[(12, -24), (14, -4), (15, 11), (28, 19), (36, 26), (36, 34)], goal=("dock", 4),
          vans=[("at", 29.4, 38, 0), ("at", 42.6, 38, 0)],
          barriers=[(7, -14, 90), (19, 0, 90)], reward=450,
          story="A chicane of barriers, then a dock between two vans."),
