@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "game/game_setup.h"
+#include "game/level_session.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/render/base/gl.h"
@@ -136,8 +137,9 @@ void NightLookBookFrame(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(stats.particles);
 }
 // The game's own scenes in a 1280x720 window, with every system the player has: frames per
-// second at each quality level. The screen's camera stays where the scene puts it.
-const char* const kScenes[] = {"MainMenu", "LookBook", "ProvingGround"};
+// second at each quality level. The screen's camera stays where the scene puts it; a level
+// ("hill:1") opens as the command line's --level does, in the cab of truck 1.
+const char* const kScenes[] = {"MainMenu", "LookBook", "ProvingGround", "hill:1", "city:1"};
 
 struct Game {
   std::filesystem::path data = std::filesystem::temp_directory_path() / "cargohaul-render-bench";
@@ -155,7 +157,10 @@ struct Game {
     InstallGame(engine, setup);
     renderer = engine.GetSystem<platform::RenderSystem>();
     engine.Screen().quality_level = quality;
-    engine.LoadSceneNow(scene);
+    if (auto level = ParseLevelChoice(scene))
+      OpenLevel(engine, *level);
+    else
+      engine.LoadSceneNow(scene);
   }
   ~Game() {
     std::error_code ignored;
@@ -206,7 +211,9 @@ int WriteScreenshots(const std::filesystem::path& dir) {
       Game game(scene, quality);
       for (int i = 0; i < 40; ++i) game.engine.Tick(kFrame);
       std::string error;
-      const auto file = dir / (std::string(scene) + "_q" + std::to_string(quality) + ".png");
+      std::string name = scene;
+      std::replace(name.begin(), name.end(), ':', '_');
+      const auto file = dir / (name + "_q" + std::to_string(quality) + ".png");
       if (!game.renderer->SaveScreenshot(game.engine, file, &error)) {
         std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
         return 1;
@@ -215,7 +222,7 @@ int WriteScreenshots(const std::filesystem::path& dir) {
   return 0;
 }
 BENCHMARK(SceneFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
     ->ArgNames({"scene", "quality"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)

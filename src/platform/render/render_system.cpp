@@ -110,8 +110,15 @@ void RenderSystem::DrawFrame(Engine& engine) {
   if (shadow_camera) scene_.RenderShadows(*shadow_camera, camera ? aspect : 1.0f, quality);
 
   // Render textures first: the UI and materials may show them this frame.
-  textures_.ClearRenderTextures();
-  for (Camera* c : texture_cameras) {
+  // A picture in a texture (the minimap) is redrawn every few frames on the cheaper levels; it is
+  // drawn at once when the cameras change.
+  const bool refresh = texture_cameras != last_texture_cameras_ || ++texture_frames_skipped_ >= quality.texture_camera_interval;
+  if (refresh) {
+    texture_frames_skipped_ = 0;
+    last_texture_cameras_ = texture_cameras;
+    textures_.ClearRenderTextures();
+  }
+  for (Camera* c : refresh ? texture_cameras : std::vector<Camera*>{}) {
     gfx::RenderTarget& target = render_textures_[c->targetTexture];
     const int tw = std::clamp(static_cast<int>(c->targetSize.x), 1, 4096);
     const int th = std::clamp(static_cast<int>(c->targetSize.y), 1, 4096);

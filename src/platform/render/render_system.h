@@ -70,6 +70,8 @@ class RenderSystem : public EngineSystem {
   gfx::RenderTarget view_;  // the 3D view at the quality's scale (multisampled or not)
   gfx::PresentPass present_;
   std::unordered_map<std::string, gfx::RenderTarget> render_textures_;
+  std::vector<Camera*> last_texture_cameras_;  // compared only, never followed
+  int texture_frames_skipped_ = 0;
   gfx::RenderStats stats_;
   std::int64_t frames_ = 0;
   bool screen_saver_disabled_ = false;

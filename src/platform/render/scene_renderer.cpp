@@ -96,7 +96,7 @@ void WorldBox(const Mat4& model, const Vec3& lo, const Vec3& hi, Vec3& out_lo, V
   }
 }
 
-constexpr int kTerrainChunkCells = 32;
+constexpr int kTerrainChunkCells = 16;
 
 // The camera's projection cut off at far_plane.
 Mat4 SliceProjection(const Camera& camera, float aspect, float far_plane) {
@@ -151,6 +151,16 @@ ShadingVariant SceneRenderer::ShadowVariant(const QualityProfile& quality) const
   if (shadows_ready_ && light_) v.shadow_mode = static_cast<int>(light_->shadows);
   if (v.shadow_mode == static_cast<int>(ShadowMode::Soft)) v.shadow_taps = quality.soft_shadow_taps <= 2 ? std::max(quality.soft_shadow_taps, 1) : quality.soft_shadow_taps <= 4 ? 4 : 9;
   return v;
+}
+
+// Past the shadow map's reach every pixel is lit (the shader's lookups there count for
+// nothing), so what lies wholly outside it is shaded without them.
+ShadingVariant SceneRenderer::Unshadowed(const ShadingVariant& v, const Vec3& lo, const Vec3& hi) const {
+  if (v.shadow_mode == 0 || Frustum(light_view_proj_).Sees(lo, hi)) return v;
+  ShadingVariant lit = v;
+  lit.shadow_mode = 0;
+  lit.shadow_taps = 1;
+  return lit;
 }
 
 ShaderProgram& SceneRenderer::Program(const char* name, const ShadingVariant& v) {
@@ -491,10 +501,12 @@ void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, co
     variant.layers = std::clamp(static_cast<int>(t.terrain->layers.size()), 1, Terrain::kMaxLayers);
     ShaderProgram* current = nullptr;
     t.mesh->BindSingle();
+    const ShadingVariant shadowed = variant;
     for (const MeshRange& chunk : t.chunks) {
       Vec3 lo, hi;
       WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
       if (!frustum.Sees(lo, hi)) continue;
+      variant = Unshadowed(shadowed, lo, hi);
       // Each chunk takes the lights that reach it, so a lamp costs only the ground near it.
       variant.local_lights = lights_.Choose(lo, hi);
       ShaderProgram& program = UseProgram("terrain", variant, camera, view_proj);
@@ -564,10 +576,11 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
   const Mat4 view_proj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   lights_.SetView(view_proj, camera.Object().WorldPosition());
   prepared_.clear();
-  ShadingVariant variant = ShadowVariant(quality);
+  const ShadingVariant shadowed = ShadowVariant(quality);
   const Frustum frustum(view_proj);
   auto draw = [&](const Batch& b) {
     if (!frustum.Sees(b.lo, b.hi)) return;
+    ShadingVariant variant = Unshadowed(shadowed, b.lo, b.hi);
     variant.local_lights = lights_.Choose(b.lo, b.hi);
     ShaderProgram& lit = UseProgram("lit", variant, camera, view_proj);
     if (variant.local_lights) lights_.Upload(lit);

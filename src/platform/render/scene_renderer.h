@@ -107,6 +107,7 @@ class SceneRenderer {
   const GpuMesh& MeshFor(MeshKind kind, int segments);
   // The shadow part of the shading variant for this frame's light and quality.
   ShadingVariant ShadowVariant(const QualityProfile& quality) const;
+  ShadingVariant Unshadowed(const ShadingVariant& variant, const Vec3& lo, const Vec3& hi) const;
   ShaderProgram& Program(const char* name, const ShadingVariant& variant);
   // Puts the program in use, with the view's lighting the first time in a view.
   ShaderProgram& UseProgram(const char* name, const ShadingVariant& variant, const Camera& camera, const Mat4& view_proj);

@@ -151,6 +151,7 @@ TEST(Quality, HigherLevelsCostMoreAndBuyMore) {
     EXPECT_LE(lo.resolution_scale, hi.resolution_scale);
     EXPECT_LT(lo.shadow_map_size, hi.shadow_map_size);
     EXPECT_LE(lo.msaa_samples, hi.msaa_samples);
+    EXPECT_GE(lo.texture_camera_interval, hi.texture_camera_interval);
   }
   EXPECT_EQ(QualityFor(-3).shadow_map_size, QualityFor(0).shadow_map_size);
   EXPECT_EQ(QualityFor(7).shadow_map_size, QualityFor(2).shadow_map_size);
