@@ -497,28 +497,44 @@ void SceneRenderer::PrepareTerrain(ShaderProgram& program, const TerrainEntry& t
 void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality) {
   const Frustum frustum(view_proj);
   for (const TerrainEntry& t : terrains_) {
-    ShadingVariant variant = ShadowVariant(quality);
-    variant.layers = std::clamp(static_cast<int>(t.terrain->layers.size()), 1, Terrain::kMaxLayers);
+    ShadingVariant shadowed = ShadowVariant(quality);
+    shadowed.layers = std::clamp(static_cast<int>(t.terrain->layers.size()), 1, Terrain::kMaxLayers);
     ShaderProgram* current = nullptr;
     t.mesh->BindSingle();
-    const ShadingVariant shadowed = variant;
+    // Neighbouring chunks shaded alike go in one draw: each draw has its own setup cost.
+    ShadingVariant pending_variant;
+    std::size_t pending_first = 0, pending_count = 0;
+    auto flush = [&] {
+      if (!pending_count) return;
+      ShaderProgram& program = UseProgram("terrain", pending_variant, camera, view_proj);
+      if (&program != current) {
+        PrepareTerrain(program, t, pending_variant.layers);
+        current = &program;
+      }
+      if (pending_variant.local_lights) lights_.Upload(program);
+      t.mesh->DrawRange(pending_first, pending_count);
+      ++stats_.draw_calls;
+      stats_.triangles += pending_count / 3;
+      pending_count = 0;
+    };
     for (const MeshRange& chunk : t.chunks) {
       Vec3 lo, hi;
       WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
       if (!frustum.Sees(lo, hi)) continue;
-      variant = Unshadowed(shadowed, lo, hi);
+      ShadingVariant variant = Unshadowed(shadowed, lo, hi);
       // Each chunk takes the lights that reach it, so a lamp costs only the ground near it.
       variant.local_lights = lights_.Choose(lo, hi);
-      ShaderProgram& program = UseProgram("terrain", variant, camera, view_proj);
-      if (&program != current) {
-        PrepareTerrain(program, t, variant.layers);
-        current = &program;
+      const bool joins = pending_count && variant == pending_variant && !variant.local_lights &&
+                         chunk.first_index == pending_first + pending_count;
+      if (!joins) {
+        flush();
+        pending_variant = variant;
+        pending_first = chunk.first_index;
       }
-      if (variant.local_lights) lights_.Upload(program);
-      t.mesh->DrawRange(chunk.first_index, chunk.index_count);
-      ++stats_.draw_calls;
-      stats_.triangles += chunk.index_count / 3;
+      pending_count += chunk.index_count;
+      if (variant.local_lights) flush();  // the lights chosen are this chunk's
     }
+    flush();
   }
 }
 
@@ -536,14 +552,23 @@ ShaderProgram& SceneRenderer::UseProgram(const char* name, const ShadingVariant&
 
 void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_proj) {
   const Frustum frustum(view_proj);
+  std::size_t first = 0, count = 0;
+  auto flush = [&] {
+    if (!count) return;
+    t.mesh->DrawRange(first, count);
+    ++stats_.draw_calls;
+    stats_.triangles += count / 3;
+    count = 0;
+  };
   for (const MeshRange& chunk : t.chunks) {
     Vec3 lo, hi;
     WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
     if (!frustum.Sees(lo, hi)) continue;
-    t.mesh->DrawRange(chunk.first_index, chunk.index_count);
-    ++stats_.draw_calls;
-    stats_.triangles += chunk.index_count / 3;
+    if (count && chunk.first_index != first + count) flush();
+    if (!count) first = chunk.first_index;
+    count += chunk.index_count;
   }
+  flush();
 }
 
 void SceneRenderer::RenderView(const Camera& camera, int width, int height, const QualityProfile& quality,
