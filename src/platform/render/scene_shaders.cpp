@@ -182,14 +182,16 @@ uniform vec2 uWeightUv;    // scale and offset from the grid's 0..1 onto the wei
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vLocal;
-out vec2 vWeightUv;
+uniform sampler2D uWeights;  // one layer's weight per channel
+out vec4 vWeights;
 out vec4 vLightPos;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition.xz;
-  vWeightUv = aUv * uWeightUv.x + uWeightUv.y;
+  // The weights change slowly across the grid: read at the vertices, one lookup less per pixel.
+  vWeights = textureLod(uWeights, aUv * uWeightUv.x + uWeightUv.y, 0.0);
   vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
 }
@@ -202,17 +204,16 @@ uniform sampler2D uLayer0;
 uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
 uniform sampler2D uLayer3;
-uniform sampler2D uWeights;  // one layer's weight per channel
 uniform vec4 uLayerTile;     // metres per repeat of each layer
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vLocal;
-in vec2 vWeightUv;
+in vec4 vWeights;
 in vec4 vLightPos;
 out vec4 fragColor;
 void main() {
 #if LAYERS > 1
-  vec4 w = texture(uWeights, vWeightUv);
+  vec4 w = vWeights;
   vec3 albedo = texture(uLayer0, vLocal / uLayerTile.x).rgb * w.x + texture(uLayer1, vLocal / uLayerTile.y).rgb * w.y;
 #if LAYERS > 2
   albedo += texture(uLayer2, vLocal / uLayerTile.z).rgb * w.z;
