@@ -62,7 +62,7 @@ def rows(runs):
         else:
             out.append((what, ">= 30 fps", f"{b['fps']:.1f} fps (best block {b['best_fps']:.1f})", b["fps"] >= 30.0))
     for b in sorted(find(runs, r"RenderLevelFrame/mode:\d+(/.*)?"), key=lambda b: b["name"]):
-        mode = {"0": "Hill", "1": "Offroad", "2": "City", "3": "Parking"}.get(re.search(r"mode:(\d+)", b["name"]).group(1), "?")
+        mode = {"1": "Offroad", "2": "Hill", "3": "City", "4": "Parking"}.get(re.search(r"mode:(\d+)", b["name"]).group(1), "?")
         out.append((f"frames per second, {mode} level (level benchmark), quality 1", ">= 30 fps", f"{b['fps']:.1f} fps", b["fps"] >= 30.0))
 
     for scene_arg, scene in ((0, "Loading"), (1, "MainMenu")):

@@ -140,6 +140,10 @@ class Engine {
 
   // The per-frame hook counts of the last frame, for benchmarks and dumps.
   std::size_t LiveComponentCount() const { return components_.size(); }
+  // Bumped whenever any object's local transform or parent changes: a cache of poses taken at
+  // one epoch holds while it stays.
+  std::uint64_t TransformEpoch() const { return transform_epoch_; }
+  void NoteTransformChange() { ++transform_epoch_; }
 
   // Used by SceneObject, Component and the scene loader.
   void ComponentAttached(Component& component);
@@ -239,6 +243,7 @@ class Engine {
   bool hook_lists_stale_ = false;  // some listed component stopped being live
   mutable std::unordered_map<std::type_index, std::unique_ptr<TypeQueryBase>> type_queries_[2];
   std::uint64_t next_serial_ = 1;
+  std::uint64_t transform_epoch_ = 0;
   std::vector<DelayedCall> delayed_;
   bool destroy_pending_ = false;
 

@@ -88,6 +88,11 @@ void SceneObject::RefreshActivation() {
   engine_.RunActivation(on, off);
 }
 
+void SceneObject::Transformed() {
+  ++transform_version_;
+  engine_.NoteTransformChange();
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   if (parent == parent_) return;
   for (SceneObject* p = parent; p; p = p->parent_)
@@ -111,6 +116,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   if (!self) return;
   if (in_world_) engine_.TypeQueriesTouched(*this);  // its components change place in searches
   parent_ = parent;
+  Transformed();  // every pose under it now goes through other parents
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {

@@ -56,13 +56,13 @@ class SceneObject {
 
   // Transform: local values are stored, world values derived through the parents.
   const Vec3& LocalPosition() const { return local_position_; }
-  void SetLocalPosition(const Vec3& p) { local_position_ = p; ++transform_version_; }
+  void SetLocalPosition(const Vec3& p) { local_position_ = p; Transformed(); }
   const Quat& LocalRotation() const { return local_rotation_; }
-  void SetLocalRotation(const Quat& r) { local_rotation_ = r; ++transform_version_; }
+  void SetLocalRotation(const Quat& r) { local_rotation_ = r; Transformed(); }
   Vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const Vec3& degrees);
   const Vec3& LocalScale() const { return local_scale_; }
-  void SetLocalScale(const Vec3& s) { local_scale_ = s; ++transform_version_; }
+  void SetLocalScale(const Vec3& s) { local_scale_ = s; Transformed(); }
 
   Mat4 LocalMatrix() const;
   Mat4 LocalToWorld() const;
@@ -153,6 +153,7 @@ class SceneObject {
   Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 local_scale_{1.0f};
   std::uint64_t transform_version_ = 0;
+  void Transformed();  // bumps this version and the engine's transform epoch
 };
 
 template <class T>

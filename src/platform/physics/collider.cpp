@@ -29,6 +29,7 @@ void Collider::ShapeChanged() {
   if (rec_) {
     rec_->shape_dirty = true;
     rec_->resolve_dirty = true;
+    world_->impl_->colliders_touched = true;
   }
 }
 

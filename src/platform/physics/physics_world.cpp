@@ -168,6 +168,7 @@ void WorldImpl::RemoveBody(BodyRec& rec) {
     if (c->owner == &rec) {
       c->owner = nullptr;
       c->resolve_dirty = true;
+      colliders_touched = true;
     }
   ForgetParticipant(rec.id, false);
   std::erase(bodies_by_depth, &rec);
@@ -200,12 +201,17 @@ btTransform WorldImpl::BodyFrame(const RigidBody& body) const {
 // ---- Sync: scene → Bullet ----
 
 void WorldImpl::Sync() {
+  const std::uint64_t epoch = engine.TransformEpoch();
+  const bool poses_held = poses_synced && !structure_dirty && epoch == poses_synced_at;
   ResolveColliders();
   for (auto& [id, b] : bodies) {
+    const bool rebuilt = b->rebuild;
     if (b->rebuild) RebuildBody(*b);
     if (b->settings_dirty) ApplyBodySettings(*b);
-    SyncBodyTransform(*b);
+    if (!poses_held || rebuilt) SyncBodyTransform(*b);
   }
+  poses_synced_at = epoch;
+  poses_synced = true;
   if (depth_dirty) {
     bodies_by_depth.clear();
     for (auto& [id, b] : bodies) bodies_by_depth.push_back(b.get());
@@ -218,6 +224,10 @@ void WorldImpl::Sync() {
 }
 
 void WorldImpl::ResolveColliders() {
+  const std::uint64_t epoch = engine.TransformEpoch();
+  if (!structure_dirty && !colliders_touched && epoch == colliders_resolved_at) return;
+  colliders_resolved_at = epoch;
+  colliders_touched = false;
   for (auto& [id, rec_ptr] : colliders) {
     ColliderRec& rec = *rec_ptr;
     Collider& c = *rec.collider;
@@ -540,6 +550,7 @@ void WorldImpl::Step(float seconds) {
     }
   for (auto* listener : std::vector<StepListener*>(listeners)) listener->BeforePhysicsStep(seconds);
   world.stepSimulation(seconds, 0, seconds);
+  poses_synced = false;
   WriteBack();
   for (auto* listener : std::vector<StepListener*>(listeners)) listener->AfterPhysicsStep(seconds);
   GatherContacts();
@@ -568,6 +579,7 @@ bool Interpolated(const BodyRec& b) {
 }  // namespace
 
 void WorldImpl::ShowBetweenSteps(float fraction) {
+  poses_synced = false;
   if (std::none_of(bodies_by_depth.begin(), bodies_by_depth.end(), [](const BodyRec* b) { return Interpolated(*b); })) return;
   // A body moved by hand since the step keeps that move: it is neither drawn between steps
   // nor put back afterwards.
@@ -590,6 +602,7 @@ void WorldImpl::ShowBetweenSteps(float fraction) {
 }
 
 void WorldImpl::ShowStepped() {
+  poses_synced = false;
   // Which were left alone since they were drawn, before any is put back.
   std::vector<BodyRec*> untouched;
   for (BodyRec* b : bodies_by_depth) {

@@ -37,6 +37,45 @@ TEST_F(Queries, ARayReturnsTheClosestColliderItsObjectAndBody) {
   EXPECT_EQ(past->object->Name(), "Far");
 }
 
+// Each ray syncs the world; one right after another, with nothing changed, may reuse the last
+// placement, so every kind of change between two rays must show in the second.
+TEST_F(Queries, BackToBackRaysSeeEveryChangeMadeBetweenThem) {
+  auto& wall = Object("Wall", Vec3(5.0f, 0.0f, 0.0f));
+  auto& box = Box(wall, Vec3(1.0f));
+  auto& cart = Object("Cart", Vec3(0.0f, 0.0f, 8.0f));
+  auto& cart_body = Body(cart, 1.0f, false);
+  cart_body.SetKinematic(true);
+  Box(cart, Vec3(1.0f));
+  auto distance_x = [&] {
+    auto hit = world().Raycast(Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), 50.0f);
+    return hit ? hit->distance : -1.0f;
+  };
+  auto distance_z = [&] {
+    auto hit = world().Raycast(Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), 50.0f);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distance_x(), 4.5f, 1e-3f);
+  EXPECT_NEAR(distance_x(), 4.5f, 1e-3f);
+  wall.SetWorldPosition(Vec3(7.0f, 0.0f, 0.0f));
+  EXPECT_NEAR(distance_x(), 6.5f, 1e-3f) << "moved by hand";
+  box.SetSize(Vec3(3.0f));
+  EXPECT_NEAR(distance_x(), 5.5f, 1e-3f) << "resized";
+  auto& base = Object("Base", Vec3(2.0f, 0.0f, 0.0f));
+  wall.SetParent(&base, false);
+  EXPECT_NEAR(distance_x(), 7.5f, 1e-3f) << "put under a parent, keeping its local place";
+  base.SetWorldPosition(Vec3(0.0f));
+  EXPECT_NEAR(distance_x(), 5.5f, 1e-3f) << "its parent moved";
+  box.SetEnabled(false);
+  EXPECT_LT(distance_x(), 0.0f) << "switched off";
+  EXPECT_NEAR(distance_z(), 7.5f, 1e-3f);
+  cart.SetWorldPosition(Vec3(0.0f, 0.0f, 12.0f));
+  EXPECT_NEAR(distance_z(), 11.5f, 1e-3f) << "a kinematic body moved by hand";
+  Steps(1);
+  EXPECT_NEAR(distance_z(), 11.5f, 1e-3f);
+  cart.SetWorldPosition(Vec3(0.0f, 0.0f, 10.0f));
+  EXPECT_NEAR(distance_z(), 9.5f, 1e-3f) << "moved again after a step";
+}
+
 TEST_F(Queries, ARayNamesTheChildColliderOfACompound) {
   auto& trailer = Object("Trailer", Vec3(0.0f, 1.0f, 0.0f));
   Body(trailer, 100.0f, false);

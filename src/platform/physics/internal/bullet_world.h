@@ -144,6 +144,14 @@ struct WorldImpl {
   std::vector<StepListener*> listeners;
   bool structure_dirty = true;
   bool depth_dirty = true;
+  // The colliders were placed at this transform epoch and none has changed since: with no pose
+  // changed either, placing them again would change nothing (queries sync before each cast).
+  std::uint64_t colliders_resolved_at = 0;
+  bool colliders_touched = true;
+  // Likewise the bodies' poses, until a step or a drawing between steps changes what physics
+  // holds of them.
+  std::uint64_t poses_synced_at = 0;
+  bool poses_synced = false;
 
   // Contact bookkeeping, keyed by participant ids.
   struct TriggerPair {
