@@ -29,4 +29,14 @@ TEST(DesktopSettings, AreStoredAtOnceAndSurviveARestart) {
   EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST(Controls, AReboundHornIsSavedAndSoundsByItsNewKeyAfterARestart) {
+  testing_support::TempDir data;
+  const std::string common = "--headless --ad-fill never --data-dir " + data.Path().string() + " --script " +
+                             std::string(MENU_SCRIPTS_DIR) + "/";
+  const auto menu = testing_support::RunGame(CARGOHAUL_EXECUTABLE, common + "rebind_horn.script");
+  ASSERT_EQ(menu.status, 0) << menu.output;
+  const auto level = testing_support::RunGame(CARGOHAUL_EXECUTABLE, "--level Hill:1 " + common + "rebind_horn_level.script");
+  EXPECT_EQ(level.status, 0) << level.output;
+}
+
 }  // namespace
