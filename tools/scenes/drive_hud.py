@@ -445,7 +445,8 @@ def feedback_panel():
         obj("Detail", ui(pos=(0, 30), size=(820, 60)), text("Enjoying Cargo Haul? Tell us in the store.", 38, WHITE)),
         plain_button("Rate", ((0.5, 0), (-170, 50)), (300, 110), AMBER, "RATE US", 44, call("RateUs"),
                      caption_color=INK),
-        plain_button("Later", ((0.5, 0), (170, 50)), (300, 110), SLATE, "LATER", 44, call("CloseFeedbackPanel")),
+        plain_button("Later", ((0.5, 0), (170, 50)), (300, 110), SLATE, "LATER", 44, call("CloseFeedbackPanel"),
+                     components=[shortcut(["Escape"], ["East"])]),
     ]
     # Opaque: it opens over the level-complete card.
     return card("FeedbackPanel", (960, 440), children, "RATE THE GAME", y=-60, color=rgba(0.09, 0.11, 0.16))
