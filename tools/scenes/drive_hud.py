@@ -448,8 +448,8 @@ def feedback_panel():
         plain_button("Later", ((0.5, 0), (170, 50)), (300, 110), SLATE, "LATER", 44, call("CloseFeedbackPanel"),
                      components=[shortcut(["Escape"], ["East"])]),
     ]
-    # Opaque: it opens over the level-complete card.
-    return card("FeedbackPanel", (960, 440), children, "RATE THE GAME", y=-60, color=rgba(0.09, 0.11, 0.16))
+    # Opaque: it opens over the level-complete card, under that card's title.
+    return card("FeedbackPanel", (960, 400), children, "RATE THE GAME", y=-110, color=rgba(0.09, 0.11, 0.16))
 
 
 def loading_cargo_panel():

@@ -131,6 +131,16 @@ void BindingLabel::Refresh() {
     if (name.starts_with("Pad ")) name.erase(0, 4);  // the column says it is the pad
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   }
+  // Both halves of one axis read as the axis: "LS X" for "LS X-, LS X+".
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (name.size() < 2 || (name.back() != '+' && name.back() != '-')) continue;
+    const std::string other = name.substr(0, name.size() - 1) + (name.back() == '+' ? '-' : '+');
+    if (auto it = std::find(names.begin() + static_cast<std::ptrdiff_t>(i) + 1, names.end(), other); it != names.end()) {
+      names.erase(it);
+      names[i].pop_back();
+    }
+  }
   if (!extra.empty()) names.push_back(extra);
   std::string shown;
   for (const std::string& name : names) shown += (shown.empty() ? "" : ", ") + name;
