@@ -405,8 +405,14 @@ def binding_row(action_name, caption, x, y):
 KEYS_PAGE = "/Canvas/SettingsPanel/Box/Pages/Keys"
 
 
-def keys_heading(name, x, slot, caption):
-    return obj(name, ui(anchor=(0, 1), pos=(x, 4 - slot * ROW_STEP), size=(625, 40)), text(caption, 28, AMBER, "Left"))
+def keys_heading(name, x, slot, caption, columns=True):
+    """A column's heading: the group's name, and KEY and PAD / WHEEL over their buttons."""
+    y = 4 - slot * ROW_STEP
+    cells = [obj("Caption", ui(anchor=(0, 1), pos=(x, y), size=(250, 40)), text(caption, 28, AMBER, "Left"))]
+    if columns:
+        cells += [obj("Key", ui(anchor=(0, 1), pos=(x + 250, y), size=(170, 40)), text("KEY", 28, AMBER)),
+                  obj("Pad", ui(anchor=(0, 1), pos=(x + 435, y), size=(190, 40)), text("PAD / WHEEL", 28, AMBER))]
+    return obj(name, stretch(), children=cells)
 
 
 def keys_page():
@@ -414,9 +420,8 @@ def keys_page():
     Click one, then press the key (Escape keeps the old one) or push the stick, pedal or button."""
     def rows(actions, x, first_slot):
         return [binding_row(a, c, x, -(first_slot + i) * ROW_STEP) for i, (a, c) in enumerate(actions)]
-    heads = [keys_heading("Heading0", 20, 0, "DRIVING          KEY            PAD / WHEEL"),
-             keys_heading("Heading1", 680, 0, "IN THE CAB      KEY            PAD / WHEEL"),
-             keys_heading("Heading2", 680, len(CAB_ACTIONS) + 1, "WALKING")]
+    heads = [keys_heading("Heading0", 20, 0, "DRIVING"), keys_heading("Heading1", 680, 0, "IN THE CAB"),
+             keys_heading("Heading2", 680, len(CAB_ACTIONS) + 1, "WALKING", columns=False)]
     items = rows(DRIVE_ACTIONS, 20, 1) + rows(CAB_ACTIONS, 680, 1) + rows(WALK_ACTIONS, 680, len(CAB_ACTIONS) + 2)
     # Beside DONE, under the page: the rows take all of it.
     reset = plain_button("Reset", ui(anchor=(0, 0), pos=(20, -90), size=(240, 80)), RED, "DEFAULTS", 32,

@@ -21,7 +21,8 @@ std::string Shown(const InputBinding& b) {
   std::string name = b.Name();
   if (b.kind == InputBinding::Kind::Key && name.size() > 5 && name.ends_with("Arrow")) name.resize(name.size() - 5);
   if (b.kind == InputBinding::Kind::PadButton && static_cast<std::size_t>(b.button) >= 4) {
-    constexpr std::string_view kShort[] = {"Back", "Guide", "Start", "LS", "RS", "LB", "RB", "Up", "Down", "Left", "Right"};
+    constexpr std::string_view kShort[] = {"Back", "Guide", "Start", "LS click", "RS click", "LB",
+                                           "RB",   "Up",    "Down",  "Left",     "Right"};
     name = "Pad " + std::string(kShort[static_cast<std::size_t>(b.button) - 4]);
   }
   if (b.kind == InputBinding::Kind::PadAxis) {
