@@ -14,9 +14,14 @@ fi
 
 jobs=$(nproc)
 build=build-test
+# The level proof plays 130 levels on the optimised game: under the sanitizers a level plays
+# about six times slower. The short soak plays the sanitizer build's.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCARGOHAUL_TESTS=OFF -DCARGOHAUL_BENCH=OFF >/dev/null
+cmake --build build-release -j "$jobs" --target cargohaul
 # -O1 with line tables: sanitizer reports keep file and line, and the build takes half as long.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DCARGOHAUL_SANITIZE=ON -DCARGOHAUL_WERROR=ON -DCARGOHAUL_TESTS=ON -DCARGOHAUL_BENCH=ON
+  -DCARGOHAUL_SANITIZE=ON -DCARGOHAUL_WERROR=ON -DCARGOHAUL_TESTS=ON -DCARGOHAUL_BENCH=ON \
+  -DCARGOHAUL_PROOF_EXECUTABLE="$PWD/build-release/cargohaul"
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_stack_use_after_return=1}

@@ -23,6 +23,8 @@ Options:
   --truck N            with --level: drive truck N (1-5; 3 to 5 pull a trailer)
   --trailer N          with --level: the trailer (1-3)
   --on-foot            with --level: start with the walk to the truck
+  --autoplay           the level's autopilot plays each level through the HUD, to watch
+  --record FILE        write the session's inputs, frame by frame, as a script to replay
   --frames N           stop after N frames
   --screenshot FILE    after the last frame, write the screen to FILE (PNG)
   --set KEY=VALUE      override a build setting of content/settings.json
@@ -114,6 +116,11 @@ std::optional<std::string> ParseAppOptions(int argc, char** argv, AppOptions& ou
       (arg == "--truck" ? out.truck : out.trailer) = n;
     } else if (arg == "--on-foot") {
       out.on_foot = true;
+    } else if (arg == "--autoplay") {
+      out.autoplay = true;
+    } else if (arg == "--record") {
+      if (auto e = need("--record", text)) return e;
+      out.record = text;
     } else if (arg == "--screenshot") {
       if (auto e = need("--screenshot", text)) return e;
       out.screenshot = text;
@@ -153,6 +160,12 @@ std::optional<std::string> CheckAppPaths(const AppOptions& options) {
     return "--data-dir " + options.data_dir.string() + ": not a folder";
   if (!options.content_dir.empty() && !fs::is_directory(options.content_dir, ec))
     return "--content-dir " + options.content_dir.string() + ": not a folder";
+  if (options.record) {
+    if (options.script && fs::exists(*options.record, ec) && fs::equivalent(*options.record, *options.script, ec))
+      return "--record " + *options.record + ": that is the script being played";
+    const fs::path folder = fs::path(*options.record).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) return "--record " + *options.record + ": no such folder";
+  }
   if (options.log_file) {
     // Opened (and so created) as the log will be: appending.
     const int fd = ::open(options.log_file->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

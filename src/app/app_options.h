@@ -18,6 +18,8 @@ struct AppOptions {
   int truck = 1;
   int trailer = 1;
   bool on_foot = false;
+  bool autoplay = false;  // the level's autopilot plays every level that loads
+  std::optional<std::string> record;  // write the session's inputs to this script
   std::optional<long long> frames;    // stop after this many frames
   std::optional<std::string> screenshot;
   std::optional<std::string> log_file;

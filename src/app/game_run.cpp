@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <exception>
 #include <iostream>
+#include <thread>
 #include <tuple>
 
 #include "content_location.h"
 #include "startup_record.h"
 #include "game/game_setup.h"
 #include "game/level_session.h"
+#include "autoplay/level_autoplay.h"
+#include "platform/ui/input_recording.h"
 #include "platform/ads/fill_policy.h"
 #include "platform/engine/run_log.h"
 #include "platform/render/screenshot.h"
@@ -40,6 +44,23 @@ GameSetupOptions SetupFor(const AppOptions& options, const std::function<bool()>
 
 }  // namespace
 
+// The recording's first lines: what it is and the options that replay it.
+std::vector<std::string> GameRun::RecordingHeader() const {
+  std::string replay = "cargohaul --headless";
+  if (options_.scene != "Loading") replay += " --scene " + options_.scene;
+  if (options_.level) {
+    replay += " --level " + *options_.level + " --truck " + std::to_string(options_.truck) + " --trailer " +
+              std::to_string(options_.trailer);
+    if (options_.on_foot) replay += " --on-foot";
+  }
+  if (options_.ad_fill) replay += " --ad-fill " + *options_.ad_fill;
+  for (const auto& [key, value] : options_.settings) replay += " --set " + key + "=" + value;
+  replay += " --data-dir COPY_OF_THE_STARTING_FOLDER --script THIS_FILE";
+  return {"A session of cargohaul " CARGOHAUL_VERSION ": its inputs, frame by frame, on the simulated clock.",
+          "Replay it with the same options on a copy of the data folder it started from:", "  " + replay,
+          "The saved game it started from: " + start_store_};
+}
+
 GameRun::GameRun(const AppOptions& options, std::function<bool()> stop_requested)
     : options_(options), stop_requested_(std::move(stop_requested)) {}
 
@@ -64,6 +85,7 @@ std::optional<GameRun::StartFailure> GameRun::Start() {
     engine_.reset();
     return StartFailure{2, std::move(message)};
   }
+  start_store_ = engine_->Prefs().ToJson().dump();
   try {
     RegisterAllComponents(*engine_);
     InstallGame(*engine_, SetupFor(options_, stop_requested_));
@@ -75,6 +97,8 @@ std::optional<GameRun::StartFailure> GameRun::Start() {
     } else {
       engine_->LoadSceneNow(options_.scene);
     }
+    if (options_.autoplay) LevelAutoplay::Of(*engine_);
+    if (options_.record) platform::InstallInputRecorder(*engine_, *options_.record, RecordingHeader());
   } catch (const std::exception& e) {
     engine_->Log().Error(e.what());
     engine_.reset();
@@ -90,6 +114,12 @@ void GameRun::Frame() {
     const platform::Micros now = wall_.Now();
     delta = std::min(now - last_, kLongestFrame);
     last_ = now;
+  } else if (options_.record && !options_.headless && !options_.script) {
+    // A recorded session runs on the simulated clock at the pace of the real one.
+    const platform::Micros now = wall_.Now();
+    if (paced_ > 0 && now - paced_ < kSimulatedFrame)
+      std::this_thread::sleep_for(std::chrono::microseconds(kSimulatedFrame - (now - paced_)));
+    paced_ = wall_.Now();
   }
   engine_->Tick(delta);
   ++frames_;

@@ -39,16 +39,20 @@ class GameRun {
   bool Running() const { return engine_ != nullptr; }
   void Frame();
   long long FrameCount() const { return frames_; }
-  // Scripts and headless runs use the simulated clock, so every replay is the same.
-  bool Simulated() const { return options_.headless || options_.script.has_value(); }
+  // Scripts, headless and recorded runs use the simulated clock, so every replay is the same.
+  bool Simulated() const { return options_.headless || options_.script.has_value() || options_.record.has_value(); }
 
  private:
+  std::vector<std::string> RecordingHeader() const;
+
   const AppOptions& options_;
   std::function<bool()> stop_requested_;
   std::unique_ptr<platform::Engine> engine_;
   std::optional<platform::RunLogFile> run_log_;
   platform::SteadyClock wall_;
   platform::Micros last_ = 0;
+  platform::Micros paced_ = 0;
+  std::string start_store_;  // the saved game as the run found it, for a recording's header  // wall time the last recorded frame was shown
   long long frames_ = 0;
   bool scene_error_reported_ = false;
 };

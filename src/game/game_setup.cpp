@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "autoplay/autoplay_commands.h"
 #include "game/desktop_settings.h"
 #include "game/register_game.h"
 #include "platform/engine/run_log.h"
@@ -74,4 +75,5 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
 void AddGameScriptCommands(platform::ScriptRunner& runner) {
   platform::AddInputScriptCommands(runner);
   platform::AddScreenshotScriptCommand(runner);
+  AddAutoplayScriptCommands(runner);
 }

@@ -42,5 +42,5 @@ void RegisterAllComponents(platform::Engine& engine);
 // display for a window, a faulty settings file).
 void InstallGame(platform::Engine& engine, const GameSetupOptions& options);
 
-// Script commands of the platform kinds: keys, pointer, screenshots.
+// Script commands of the platform kinds (keys, pointer, screenshots) and the autoplay.
 void AddGameScriptCommands(platform::ScriptRunner& runner);

@@ -42,6 +42,13 @@ void GamePlay::Start() {
   }
 }
 
+void GamePlay::Update() {
+  auto* vehicle = GetComponent<platform::VehicleController>();
+  if (!vehicle || this != Instance()) return;
+  const PlayUI* hud = PlayUI::Instance();
+  vehicle->SetParkingBrake(hud && hud->LoadingCargoPanel && hud->LoadingCargoPanel->ActiveInHierarchy());
+}
+
 void GamePlay::SetEngineSoundVolume() {
   platform::SceneObject* group = Object().FindChild(kEngineSoundGroup);
   engineSoundGroup = group;

@@ -37,6 +37,9 @@ class GamePlay : public platform::Component {
 
   void Awake() override;
   void Start() override;
+  // While the cargo is loaded (its panel covers the pedals, the ad may play) the truck stands on
+  // its parking brake, so it cannot roll away on a slope.
+  void Update() override;
 
   void SetEngineSoundVolume();
   void StartEngine();

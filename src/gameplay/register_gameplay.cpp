@@ -9,6 +9,7 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/look_at.h"
 #include "gameplay/patrol.h"
+#include "gameplay/walker_caution.h"
 #include "gameplay/register_flow.h"
 #include "gameplay/play_ui.h"
 #include "gameplay/traffic_car.h"
@@ -215,6 +216,9 @@ void RegisterSceneHelpers(platform::ComponentRegistry& registry) {
       .Field("ArrowLookAtTarget", &ArrowFollow::ArrowLookAtTarget)
       .Field("ArrowHeightFromPlayer", &ArrowFollow::ArrowHeightFromPlayer);
   registry.Register<LookAt>("LookAt").Field("target", &LookAt::target);
+  registry.Register<WalkerCaution>("WalkerCaution")
+      .Field("lookAhead", &WalkerCaution::lookAhead)
+      .Field("IsWaiting", &WalkerCaution::IsWaiting);
   registry.Register<Patrol>("Patrol")
       .Field("points", &Patrol::points)
       .Field("destPoint", &Patrol::destPoint)

@@ -158,5 +158,37 @@ TEST_F(Rigs, TheAutopilotDrivesARigRoundACourseWithoutLeavingIt) {
   EXPECT_LT(trailer.GetComponent<platform::ConfigurableJoint>()->AnchorSeparation(), 0.05f);
 }
 
+// A loose load rides on friction alone; up a hill at a steady pace it must stay where it was put, not
+// creep along the deck step by step until it falls off the back.
+TEST_F(Rigs, ALoadOnACoupledTrailerStaysPutUpTheHill) {
+  auto& truck = Truck("Truck4", Vec3(ProvingGroundLayout::kHillX, 0.0f, -30.0f));
+  // Two long bundles of pipes side by side, the length of the deck.
+  nlohmann::json crates = nlohmann::json::array();
+  for (float x : {-0.54f, 0.54f})
+    crates.push_back({{"name", x < 0 ? "BundleLeft" : "BundleRight"},
+                      {"position", {x, 2.33f, -0.15f}},
+                      {"components",
+                       {{{"type", "RigidBody"}, {"mass", 3150}},
+                        {{"type", "BoxCollider"}, {"size", {1.0f, 0.64f, 10.5f}}, {"friction", 0.9f}}}}});
+  auto& trailer = TrailerBehind("Trailer2", truck, 2.0f, {{{"name", "Load"}, {"children", crates}}});
+  auto& hitch = Hitch(truck);
+  ASSERT_TRUE(Couple(truck, trailer, hitch));
+  auto* load = trailer.FindChild("Load");
+  ASSERT_NE(load, nullptr);
+  std::vector<platform::SceneObject*> pieces = load->Children();
+  ASSERT_FALSE(pieces.empty());
+  std::vector<Vec3> seats;
+  for (auto* piece : pieces) seats.push_back(trailer.InverseTransformPoint(piece->WorldPosition()));
+
+  auto& pilot = *truck.Object().GetComponent<platform::Autopilot>();
+  const Vec3 from = truck.Object().WorldPosition();
+  pilot.DriveRoute({from + Vec3(0.0f, 0.0f, 200.0f)});
+  Seconds(25);
+  EXPECT_GT(truck.Object().WorldPosition().y, from.y + 5.0f);  // up on the hill
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    EXPECT_LT(glm::distance(trailer.InverseTransformPoint(pieces[i]->WorldPosition()), seats[i]), 0.3f)
+        << pieces[i]->Name();
+}
+
 }  // namespace
 }  // namespace vehicle_test

@@ -69,6 +69,50 @@ TEST_F(Driving, TopSpeedGrowsWithPowerAndEveryTruckClimbsTheHill) {
   }
 }
 
+// A loose crate, riding on friction alone.
+nlohmann::json Crate(Vec3 at) {
+  return {{"name", "Crate"},
+          {"position", {at.x, at.y, at.z}},
+          {"components",
+           {{{"type", "RigidBody"}, {"mass", 200}},
+            {{"type", "BoxCollider"}, {"size", {1.0f, 1.0f, 1.0f}}, {"friction", 0.9f}}}}};
+}
+
+// A query between frames (the chase camera's ray) sees bodies drawn between their steps.
+// Far from the origin, float rounding then puts a chassis collider a hair off its body; that
+// must not rebuild the body at the drawn pose, which set the truck back every frame: a loaded
+// truck there drives as far as near the origin.
+TEST_F(Driving, ALoadedTruckFarFromTheOriginDrivesAsFarAsNearIt) {
+  auto covered = [&](Vec3 centre) {
+    auto& ground = Spawn({{"name", "Flat"},
+                          {"position", {centre.x, -0.5f, centre.z}},
+                          {"components", {{{"type", "BoxCollider"}, {"size", {300, 1, 300}}}}}});
+    auto& truck = *Spawn({{"prefab", "rigs/Truck1"},
+                          {"position", {centre.x - 100.0f, 0.6f, centre.z}},
+                          {"rotation", {0.0f, 88.0f, 0.0f}},
+                          {"children", {Crate(Vec3(0.0f, 2.07f, -1.2f))}}})
+                       .GetComponent<platform::VehicleController>();
+    truck.SetPlayerControlled(false);
+    truck.StartEngine();
+    Seconds(1.0);
+    const Vec3 from = truck.Object().WorldPosition();
+    truck.SetInput(VehicleInput{1.0f, 0.0f, 0.0f, false});
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+      harness.Frames(1);
+      world().Raycast(truck.Object().WorldPosition() + Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 10.0f);
+    }
+    const float distance = glm::distance(truck.Object().WorldPosition(), from);
+    engine().Destroy(truck.Object());
+    engine().Destroy(ground);
+    Seconds(0.1);
+    return distance;
+  };
+  const float near = covered(Vec3(100.0f, 0.0f, 0.0f));
+  const float far = covered(Vec3(-400.0f, 0.0f, -2400.0f));
+  EXPECT_GT(near, 40.0f);
+  EXPECT_NEAR(far, near, near * 0.05f);
+}
+
 TEST_F(Driving, WheelsKeepTheRoadThroughATriggerZone) {
   auto& truck = Truck("Truck3", Vec3(0.0f, 0.0f, ProvingGroundLayout::kParkingZ - 40.0f));
   truck.StartEngine();

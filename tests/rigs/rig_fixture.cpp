@@ -51,7 +51,7 @@ platform::VehicleController& ProvingGround::Truck(const std::string& name, Vec3 
 }
 
 platform::SceneObject& ProvingGround::TrailerBehind(const std::string& name, platform::VehicleController& truck,
-                                                    float gap) {
+                                                    float gap, const nlohmann::json& children) {
   auto& model = rigs::FindRigModel(catalogue, "trailers", name);
   auto& truck_model = rigs::FindRigModel(catalogue, "trucks", truck.Object().Name());
   const float coupling_z = rigs::TruckCouplingLocal(truck_model).z;
@@ -61,7 +61,8 @@ platform::SceneObject& ProvingGround::TrailerBehind(const std::string& name, pla
   return Spawn({{"prefab", "rigs/" + name},
                 {"position", {at.x, 0.0f, at.z}},
                 {"rotation", {0.0f, yaw, 0.0f}},
-                {"overrides", {{{"path", point}, {"active", true}}}}});
+                {"overrides", {{{"path", point}, {"active", true}}}},
+                {"children", children}});
 }
 
 platform::TrailerHitch& ProvingGround::Hitch(platform::VehicleController& truck) {

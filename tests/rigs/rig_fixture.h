@@ -43,8 +43,9 @@ class ProvingGround : public ::testing::Test {
   void ClearScene();
   platform::VehicleController& Truck(const std::string& name, Vec3 position, float yaw = 0.0f);
   // A trailer standing so that the coupling point for `truck` is `gap` m behind its coupling;
-  // that point is shown.
-  platform::SceneObject& TrailerBehind(const std::string& trailer, platform::VehicleController& truck, float gap);
+  // that point is shown. children: added under the trailer (a load, say).
+  platform::SceneObject& TrailerBehind(const std::string& trailer, platform::VehicleController& truck, float gap,
+                                       const nlohmann::json& children = nlohmann::json::array());
   // The platform's hitch on the truck's coupling, set for this truck's anchor.
   platform::TrailerHitch& Hitch(platform::VehicleController& truck);
   platform::SceneObject& Spawn(const nlohmann::json& object);

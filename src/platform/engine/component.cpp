@@ -14,9 +14,11 @@ void Component::SetEnabled(bool enabled) {
   if (!object_ || !object_->ActiveInHierarchy() || !awoken_ || destroy_pending_) return;
   if (enabled && !live_) {
     live_ = true;
+    GetEngine().LiveChanged();
     OnEnable();
   } else if (!enabled && live_) {
     live_ = false;
+    GetEngine().LiveChanged();
     OnDisable();
   }
 }

@@ -103,6 +103,7 @@ void Engine::ComponentAttached(Component& c) {
   c.order_ = c.ExecutionOrder();
   components_.push_back(&c);
   components_dirty_ = true;
+  live_dirty_ = true;
   SceneObject& object = c.Object();
   if (!object.active_in_hierarchy_ || object.destroy_pending_) return;
   c.awoken_ = true;
@@ -115,6 +116,7 @@ void Engine::ComponentAttached(Component& c) {
 
 void Engine::RunActivation(const std::vector<SceneObject*>& became_active,
                            const std::vector<SceneObject*>& became_inactive) {
+  live_dirty_ = true;
   for (SceneObject* object : became_inactive) {
     for (auto& c : object->components_) {
       routines_.StopAll(*c);
@@ -303,23 +305,38 @@ void Engine::SortComponentsIfNeeded() {
     return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
   });
   components_dirty_ = false;
+  live_dirty_ = true;
+}
+
+const std::vector<Component*>& Engine::Live() {
+  if (live_dirty_) {
+    live_.clear();
+    for (Component* c : components_)
+      if (c->live_) live_.push_back(c);
+    live_dirty_ = false;
+  }
+  return live_;
 }
 
 void Engine::RunStarts() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && !c->started_ && !c->destroy_pending_) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
+  // A Start may bring more to life; they start in this frame too.
+  do {
+    const std::vector<Component*> live = Live();
+    for (Component* c : live)
+      if (c->live_ && !c->started_ && !c->destroy_pending_) {
+        c->started_ = true;
+        c->Start();
+      }
+  } while (live_dirty_ && std::any_of(Live().begin(), Live().end(), [](const Component* c) {
+             return c->live_ && !c->started_ && !c->destroy_pending_;
+           }));
 }
 
 void Engine::RunUpdates() {
-  const std::size_t count = components_.size();
+  const std::vector<Component*>& live = Live();
+  const std::size_t count = live.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = live[i];
     if (c->live_ && c->started_ && !c->destroy_pending_) c->Update();
   }
 }
@@ -331,9 +348,10 @@ void Engine::RunFixedSteps() {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforePhysicsSteps(*this);
   time_.SetInFixedStep(true);
   while (fixed_accumulator_ >= step && steps < kMaxStepsPerFrame) {
-    const std::size_t count = components_.size();
+    const std::vector<Component*>& live = Live();
+    const std::size_t count = live.size();
     for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
+      Component* c = live[i];
       if (c->live_ && c->started_ && !c->destroy_pending_) c->FixedUpdate();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i)
@@ -348,9 +366,10 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunLateUpdates() {
-  const std::size_t count = components_.size();
+  const std::vector<Component*>& live = Live();
+  const std::size_t count = live.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = live[i];
     if (c->live_ && c->started_ && !c->destroy_pending_) c->LateUpdate();
   }
 }
@@ -411,6 +430,7 @@ void Engine::FreeDestroyed() {
       c->life_.Expire();
     }
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    live_dirty_ = true;
 
     // Free objects (with their subtrees) and components whose destruction is due.
     std::vector<std::unique_ptr<SceneObject>> freed;

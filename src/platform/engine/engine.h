@@ -134,6 +134,8 @@ class Engine {
 
   // The per-frame hook counts of the last frame, for benchmarks and dumps.
   std::size_t LiveComponentCount() const { return components_.size(); }
+  // A component went live or stopped being live: the frame's lists are made again.
+  void LiveChanged() { live_dirty_ = true; }
 
   // Used by SceneObject and the scene loader.
   void ComponentAttached(Component& component);
@@ -176,6 +178,11 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // every component in the world, sorted lazily
   bool components_dirty_ = false;
+  // The live ones among them, in the same order: the frame's hooks walk these only (a level
+  // scene holds tens of thousands of components, most on hidden layouts).
+  const std::vector<Component*>& Live();
+  std::vector<Component*> live_;
+  bool live_dirty_ = true;
   std::uint64_t next_serial_ = 1;
   std::vector<DelayedCall> delayed_;
   bool destroy_pending_ = false;

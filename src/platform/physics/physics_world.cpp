@@ -95,6 +95,9 @@ std::uint64_t ChainHash(const SceneObject& object) {
 WorldImpl::WorldImpl(Engine& e) : engine(e) {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
   world.setGravity(btVector3(0, -9.81f, 0));
+  // Two friction directions per contact, kept from step to step: with one, a load on a moving
+  // deck creeps along it step by step, though its friction should hold it.
+  world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
 }
 
 WorldImpl::~WorldImpl() {
@@ -218,6 +221,10 @@ void WorldImpl::ResolveColliders() {
   for (auto& [id, rec_ptr] : colliders) {
     ColliderRec& rec = *rec_ptr;
     Collider& c = *rec.collider;
+    // A query between frames sees bodies drawn between steps, at poses physics does not have:
+    // their colliders are placed once the bodies are back on their steps.
+    if (rec.role == Role::Body && rec.owner && rec.owner->shown_chain && !rec.resolve_dirty && !structure_dirty)
+      continue;
     const std::uint64_t chain = ChainHash(c.Object());
     const bool moved = chain != rec.chain;
     if (moved || rec.resolve_dirty || structure_dirty) {

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "platform/engine/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/script/script_runner.h"
+#include "platform/ui/input_recording.h"
 #include "platform/ui/input_system.h"
 #include "platform/ui/ui_layout.h"
 
@@ -185,6 +187,25 @@ void AddInputScriptCommands(ScriptRunner& runner) {
     c.Frame();
     return std::nullopt;
   }, "tap X Y");
+  // A recorded frame (input_recording.h): its events are queued together, then the frame runs.
+  runner.AddCommand("input", 1, -1, [](ScriptContext& c) -> Result {
+    RecordedFrame frame;
+    if (auto error = ParseEventWords(c.Line().args, frame)) return error;
+    Replay(frame, InputOf(c.GetEngine()).GetInput());
+    c.Frame();
+    return std::nullopt;
+  }, "input EVENT...");
+  runner.AddCommand("screen-size", 2, 2, [](ScriptContext& c) -> Result {
+    auto w = Number(c.Line().args[0]), h = Number(c.Line().args[1]);
+    if (!w || !h || *w <= 0 || *h <= 0) return "not a screen size";
+    Input& input = InputOf(c.GetEngine()).GetInput();
+    const Vec2 size(static_cast<float>(*w), static_cast<float>(*h));
+    if (c.GetEngine().GetSystem<RenderSystem>() && input.ScreenSize() != size)
+      return "the window is " + std::to_string(static_cast<int>(input.ScreenSize().x)) + "x" +
+             std::to_string(static_cast<int>(input.ScreenSize().y)) + ", not the recorded size";
+    input.SetScreenSize(size);
+    return std::nullopt;
+  }, "screen-size W H");
   runner.AddCommand("mouse-move", 1, 2, [](ScriptContext& c) -> Result {
     const auto& args = c.Line().args;
     auto dx = Number(args[0]);

@@ -245,9 +245,9 @@ void Input::ApplyFrame(float dt) {
   mouse_delta_ = Vec2(0.0f);
   wheel_ = 0.0f;
 
-  std::vector<Event> events;
-  events.swap(queue_);
-  for (const Event& e : events) Apply(e);
+  applied_.clear();
+  applied_.swap(queue_);
+  for (const Event& e : applied_) Apply(e);
 
   horizontal_ = Smooth(horizontal_, WalkKeys(false), dt);
   vertical_ = Smooth(vertical_, WalkKeys(true), dt);

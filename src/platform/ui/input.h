@@ -132,6 +132,21 @@ class Input {
   // The player's bindings for the walking axes; without them the default keys and stick.
   void SetActions(const ActionMap* actions) { actions_ = actions; }
 
+  // ---- the events, as they are queued and applied ----------------------------------------
+  struct KeyEvent { Key key; bool down; };
+  struct PadButtonEvent { GamepadButton button; bool down; };
+  struct PadAxisEvent { GamepadAxis axis; float value; };
+  struct PadCountEvent { int count; };
+  struct JoyAxisEvent { int axis; float value; };
+  struct MouseMoveEvent { Vec2 position, delta; };
+  struct WheelEvent { float amount; };
+  struct ReleaseAllEvent {};
+  using Event = std::variant<KeyEvent, PointerChange, PadButtonEvent, PadAxisEvent, PadCountEvent, JoyAxisEvent,
+                             MouseMoveEvent, WheelEvent, ReleaseAllEvent>;
+  void Push(const Event& event) { queue_.push_back(event); }
+  // What this frame applied, in order: a recorder writes these down.
+  const std::vector<Event>& AppliedEvents() const { return applied_; }
+
   // ---- the frame (InputSystem calls these) ----------------------------------------------
   // Clears this-frame flags and applies the queue; dt smooths the axes.
   void ApplyFrame(float dt);
@@ -143,23 +158,13 @@ class Input {
     void Set(bool pressed);
     void ClearEdges() { down = up = false; }
   };
-  struct KeyEvent { Key key; bool down; };
-  struct PadButtonEvent { GamepadButton button; bool down; };
-  struct PadAxisEvent { GamepadAxis axis; float value; };
-  struct PadCountEvent { int count; };
-  struct JoyAxisEvent { int axis; float value; };
-  struct MouseMoveEvent { Vec2 position, delta; };
-  struct WheelEvent { float amount; };
-  struct ReleaseAllEvent {};
-  using Event = std::variant<KeyEvent, PointerChange, PadButtonEvent, PadAxisEvent, PadCountEvent, JoyAxisEvent,
-                             MouseMoveEvent, WheelEvent, ReleaseAllEvent>;
-
   static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
   void Apply(const Event& event);
   void ApplyPointer(const PointerChange& change);
   float KeyAxis(Key negative_a, Key negative_b, Key positive_a, Key positive_b) const;
 
   std::vector<Event> queue_;
+  std::vector<Event> applied_;
   std::array<Button, static_cast<std::size_t>(Key::Count)> keys_{};
   std::array<Button, static_cast<std::size_t>(GamepadButton::Count)> pad_buttons_{};
   std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> pad_axes_{};

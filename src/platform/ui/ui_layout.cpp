@@ -76,9 +76,29 @@ const UiNode* UiFrame::Find(const SceneObject& object) const {
 UiFrame BuildUiFrame(const Engine& engine, Vec2 screen) {
   UiFrame frame;
   frame.screen = screen;
+  // In hierarchy order: where each sits among its siblings, from its root down.
+  const std::vector<SceneObject*> roots = engine.Roots();
+  auto place = [&roots](const SceneObject& object) {
+    std::vector<std::size_t> key;
+    const SceneObject* o = &object;
+    for (; o->Parent(); o = o->Parent()) {
+      const SceneObject& parent = *o->Parent();
+      std::size_t i = 0;
+      while (i < parent.ChildCount() && &parent.Child(i) != o) ++i;
+      key.push_back(i);
+    }
+    key.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+  };
+  std::vector<std::pair<std::vector<std::size_t>, UiCanvas*>> found;
+  if (const auto* list = engine.GetSystem<UiCanvasList>())
+    for (UiCanvas* c : list->Canvases())
+      if (c->Enabled() && c->Object().ActiveInHierarchy() && !HasCanvasAncestor(c->Object()))
+        found.emplace_back(place(c->Object()), c);
+  std::sort(found.begin(), found.end());
   std::vector<UiCanvas*> canvases;
-  for (UiCanvas* c : engine.FindObjectsOfType<UiCanvas>())
-    if (c->Enabled() && !HasCanvasAncestor(c->Object())) canvases.push_back(c);
+  for (auto& [key, c] : found) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
   for (UiCanvas* canvas : canvases) {
     const Vec2 size = CanvasSizeOn(canvas->referenceResolution, screen);

@@ -12,6 +12,20 @@
 
 namespace platform {
 
+void UiCanvas::OnEnable() { UiCanvasList::Of(GetEngine()).Add(*this); }
+void UiCanvas::OnDisable() { UiCanvasList::Of(GetEngine()).Remove(*this); }
+
+UiCanvasList& UiCanvasList::Of(Engine& engine) {
+  if (auto* list = engine.GetSystem<UiCanvasList>()) return *list;
+  return engine.AddSystem(std::make_unique<UiCanvasList>());
+}
+
+void UiCanvasList::Add(UiCanvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiCanvasList::Remove(UiCanvas& canvas) { std::erase(canvases_, &canvas); }
+
 UiRect::Box UiRect::Layout(const Box& parent) const {
   const Vec2 size = parent.Size();
   const Vec2 anchor_lo = parent.min + size * anchorMin;

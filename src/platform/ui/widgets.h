@@ -6,6 +6,7 @@
 
 #include "platform/engine/actions.h"
 #include "platform/engine/component.h"
+#include "platform/engine/engine_system.h"
 #include "platform/engine/math.h"
 
 namespace platform {
@@ -23,8 +24,24 @@ class UiCanvas : public Component {
   Vec2 Size() const { return size_.x > 0.0f && size_.y > 0.0f ? size_ : referenceResolution; }
   void SetSize(Vec2 size) { size_ = size; }
 
+  // Live canvases are listed with the engine, so the layout need not search the scene for them.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   Vec2 size_{0.0f};
+};
+
+// The engine's live canvases, as UiCanvas lists them.
+class UiCanvasList : public EngineSystem {
+ public:
+  static UiCanvasList& Of(Engine& engine);
+  const std::vector<UiCanvas*>& Canvases() const { return canvases_; }
+  void Add(UiCanvas& canvas);
+  void Remove(UiCanvas& canvas);
+
+ private:
+  std::vector<UiCanvas*> canvases_;  // not owned: each removes itself when it stops being live
 };
 
 // A rectangle relative to its parent rect: anchors (0..1 of the parent), pivot (0..1 of

@@ -13,6 +13,13 @@ namespace {
 
 constexpr float kLineUpSpeed = 7.0f;    // km/h
 constexpr float kStagingDistance = 7.0f;  // m of coupling ahead of the point before backing
+constexpr float kMaxSwing = 1.5f;         // m a bend is taken wide at most, for a trailer
+constexpr float kCornerHorizon = 40.0f;   // m of route ahead looked at for sharp corners
+constexpr float kSharpCorner = 0.6f;      // rad of turn at a route point that is a corner to slow for
+constexpr float kCornerBraking = 0.8f;    // m/s^2 planned in slowing for one
+constexpr float kCornerMargin = 4.0f;     // m before it where corner pace is reached
+constexpr float kDriftGain = 0.3f;        // 1/s: how fast the aim moves against drift off the line
+constexpr float kMaxDriftAim = 0.8f;      // m aimed beside the line at most
 
 Vec3 Flat(Vec3 v) {
   v.y = 0.0f;
@@ -52,6 +59,10 @@ void Autopilot::DriveRoute(std::vector<Vec3> points, bool loop) {
   if (loop && !points_.empty()) points_.push_back(points_.front());
   loop_ = loop;
   segment_ = 0;
+  progress_ = 0.0f;
+  along_.assign(1, 0.0f);
+  for (std::size_t i = 1; i < points_.size(); ++i)
+    along_.push_back(along_.back() + glm::length(Vec3(points_[i].x - points_[i - 1].x, 0.0f, points_[i].z - points_[i - 1].z)));
   mode_ = points_.size() >= 2 ? Mode::Route : Mode::Idle;
 }
 
@@ -59,6 +70,7 @@ void Autopilot::ReverseOnto(const SceneObject& point, const SceneObject& couplin
   coupling_point_ = const_cast<SceneObject*>(&point);
   coupling_ = const_cast<SceneObject*>(&coupling);
   mode_ = Mode::LineUp;
+  drift_ = 0.0f;
 }
 
 void Autopilot::Stop() { mode_ = Mode::Arrived; }
@@ -70,17 +82,22 @@ Autopilot::Pose Autopilot::Read(const VehicleController& truck) const {
 
 bool Autopilot::Standing(const Pose& pose) const { return std::abs(pose.speed) < 0.5f; }
 
+void Autopilot::Apply(VehicleController& truck, const VehicleInput& in) {
+  wanted_ = in;
+  if (!hands_off_) truck.SetInput(in);
+}
+
 void Autopilot::FixedUpdate() {
   auto* truck = GetComponent<VehicleController>();
   if (!truck) return;
-  truck->SetSemiAutomaticGear(true);
+  if (!hands_off_) truck->SetSemiAutomaticGear(true);
   const Pose pose = Read(*truck);
   switch (mode_) {
-    case Mode::Idle: return;
+    case Mode::Idle: wanted_ = VehicleInput{}; return;
     case Mode::Route: FollowRoute(*truck, pose); break;
     case Mode::LineUp: LineUp(*truck, pose); break;
     case Mode::Reverse: Back(*truck, pose); break;
-    case Mode::Arrived: truck->SetInput(VehicleInput{0.0f, 1.0f, 0.0f, Standing(pose)}); break;
+    case Mode::Arrived: Apply(*truck, VehicleInput{0.0f, 1.0f, 0.0f, Standing(pose)}); break;
   }
 }
 
@@ -89,14 +106,15 @@ void Autopilot::Hold(VehicleController& truck, const Pose& pose, float speed, bo
   const bool wrong_gear = reverse ? gear != Transmission::kReverse : gear == Transmission::kReverse;
   VehicleInput in;
   in.steer = std::clamp(steer, -1.0f, 1.0f);
+  wants_reverse_ = reverse;
   if (wrong_gear || truck.Neutral()) {
     // Stop before changing direction.
     in.brake = 1.0f;
-    if (Standing(pose)) {
+    if (Standing(pose) && !hands_off_) {
       truck.SetNeutral(false);
       truck.StartGearChange(reverse ? Transmission::kReverse : 1);
     }
-    truck.SetInput(in);
+    Apply(truck, in);
     return;
   }
   const float along = reverse ? -pose.speed : pose.speed;
@@ -104,7 +122,7 @@ void Autopilot::Hold(VehicleController& truck, const Pose& pose, float speed, bo
   if (speed <= 0.0f) in.brake = 1.0f;
   else if (error > 0.0f) in.throttle = std::clamp(0.12f * error + 0.15f, 0.0f, 1.0f);
   else if (error < -1.5f) in.brake = std::clamp(-0.08f * error, 0.0f, 1.0f);
-  truck.SetInput(in);
+  Apply(truck, in);
 }
 
 void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
@@ -136,6 +154,7 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
     distance = project(0, t);
   }
   cross_track_ = distance;
+  progress_ = along_[segment_] + (along_[segment_ + 1] - along_[segment_]) * t;
 
   // The point a lookahead further along the path.
   const float speed_ms = std::abs(pose.speed) / 3.6f;
@@ -160,15 +179,37 @@ void Autopilot::FollowRoute(VehicleController& truck, const Pose& pose) {
     }
   };
   bool at_end = false;
-  const Vec3 target = walk(lookahead, at_end);
+  Vec3 target = walk(lookahead, at_end);
+  bool end_ahead = false;
+  const Vec3 far = walk(lookahead + 15.0f, end_ahead);
+  const float bend = SignedAngle(Flat(target - pose.rear), Flat(far - target));
+  if (trailer_reach_ > 0.0f) {
+    // A trailer cuts a bend of radius R by about reach^2 / 2R; swing out as much.
+    const float radius = 15.0f / std::max(std::abs(bend), 0.05f);
+    const float swing = std::min(kMaxSwing, trailer_reach_ * trailer_reach_ / (2.0f * radius));
+    const Vec3 ahead = Flat(target - pose.rear);
+    const Vec3 right(ahead.z, 0.0f, -ahead.x);
+    target -= right * (bend > 0.0f ? swing : -swing);
+  }
   const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
 
   // Slow for corners ahead and for the end of the route.
   float speed = cruise_speed_;
-  bool end_ahead = false;
-  const Vec3 far = walk(lookahead + 15.0f, end_ahead);
-  const float turn = std::abs(SignedAngle(Flat(target - pose.rear), Flat(far - target)));
+  const float turn = std::abs(bend);
   if (turn > 0.35f) speed = std::min(speed, corner_speed_);
+  // Sharp corners further on: slow in time, braking gently, to be at corner pace there.
+  {
+    float ahead = glm::length(Vec3(points_[segment_ + 1].x - pose.rear.x, 0.0f, points_[segment_ + 1].z - pose.rear.z));
+    for (std::size_t i = segment_ + 1; i + 1 < points_.size() && ahead < kCornerHorizon; ++i) {
+      const Vec3 in = Flat(points_[i] - points_[i - 1]), out = Flat(points_[i + 1] - points_[i]);
+      if (std::abs(SignedAngle(in, out)) > kSharpCorner) {
+        const float v = corner_speed_ / 3.6f;
+        speed = std::min(speed, 3.6f * std::sqrt(v * v + 2.0f * kCornerBraking * std::max(0.0f, ahead - kCornerMargin)));
+      }
+      ahead += glm::length(Vec3(points_[i + 1].x - points_[i].x, 0.0f, points_[i + 1].z - points_[i].z));
+    }
+  }
+  if (speed_cap_ >= 0.0f) speed = std::min(speed, speed_cap_);
   if (!loop_) {
     float to_end = glm::length(Vec3(points_.back().x - pose.rear.x, 0.0f, points_.back().z - pose.rear.z));
     if (segment_ + 2 < points_.size()) to_end = std::max(to_end, lookahead);
@@ -186,7 +227,8 @@ std::optional<Autopilot::CouplingLine> Autopilot::Line(VehicleController& truck)
   const SceneObject* coupling = coupling_.Get();
   if (!point || !coupling) {
     mode_ = Mode::Idle;
-    truck.ClearInput();
+    wanted_ = VehicleInput{};
+    if (!hands_off_) truck.ClearInput();
     return std::nullopt;
   }
   const Vec3 axis = Flat(point->Forward());
@@ -203,14 +245,18 @@ void Autopilot::LineUp(VehicleController& truck, const Pose& pose) {
   cross_track_ = lateral;
   remaining_ = t_coupling;
   const bool lined = lateral < 0.08f && heading_error < 0.02f && t_coupling > kStagingDistance;
-  if ((lined || t_coupling > kStagingDistance + 40.0f) && Standing(pose)) {
+  // On a cross slope the truck may never line up exactly: near enough, it backs on and
+  // corrects on the way.
+  const bool near_enough = lateral < 0.6f && heading_error < 0.05f && t_coupling > kStagingDistance + 8.0f;
+  const bool far_out = t_coupling > kStagingDistance + 40.0f;
+  if ((lined || near_enough || far_out) && Standing(pose)) {
     mode_ = Mode::Reverse;
     return;
   }
   const float lookahead = 6.0f;
   const Vec3 target = line->base + line->axis * (std::max(t_rear, 0.0f) + lookahead);
   const float steer = Pursue(pose.rear, pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
-  Hold(truck, pose, lined || t_coupling > kStagingDistance + 40.0f ? 0.0f : kLineUpSpeed, false, steer);
+  Hold(truck, pose, lined || near_enough || far_out ? 0.0f : kLineUpSpeed, false, steer);
 }
 
 void Autopilot::Back(VehicleController& truck, const Pose& pose) {
@@ -229,9 +275,12 @@ void Autopilot::Back(VehicleController& truck, const Pose& pose) {
     mode_ = Mode::LineUp;
     return;
   }
-  // Backing up, the rear axle leads and steering acts the other way round.
+  // Backing up, the rear axle leads and steering acts the other way round. On a cross slope
+  // the truck slides off the line as it goes; what it has drifted, summed, is aimed against.
   const float lookahead = 4.0f;
-  const Vec3 target = line->base + line->axis * (t_rear - lookahead);
+  const float drift = glm::dot(line->coupling - line->base, line->side);
+  drift_ = std::clamp(drift_ + drift * kDriftGain * Time().FixedDeltaTime(), -kMaxDriftAim, kMaxDriftAim);
+  const Vec3 target = line->base + line->axis * (t_rear - lookahead) - line->side * drift_;
   const float steer =
       -Pursue(pose.rear, -pose.heading, target, pose.wheelbase) / std::max(truck.MaxSteerAngle(), 0.05f);
   const float speed = std::clamp(remaining_ * 1.5f, 1.2f, reverse_speed_);

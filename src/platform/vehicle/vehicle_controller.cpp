@@ -106,7 +106,7 @@ void VehicleController::Step(Impl& s, float dt) {
 
   const float mass = s.chassis->Mass();
   const int count = std::max(1, s.wheels.WheelCount());
-  const bool parked = !s.engine.Running();  // a stopped truck keeps its parking brake on
+  const bool parked = !s.engine.Running() || parking_brake_;  // a stopped truck keeps its parking brake on
   const float rolling = brakes_.rolling_resistance * mass * 9.81f / static_cast<float>(count);
   s.brake_level = (in.handbrake || parked) ? 1.0f : brake;
 

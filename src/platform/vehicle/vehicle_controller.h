@@ -67,6 +67,11 @@ class VehicleController final : public Component, public GearControl {
   int Gear() const;
   bool Shifting() const;
 
+  // The parking brake: on, the truck stands on its handbrake whatever the pedals say. A truck
+  // whose engine is off keeps it on anyway.
+  void SetParkingBrake(bool on) { parking_brake_ = on; }
+  bool ParkingBrake() const { return parking_brake_; }
+
   // Input.
   void SetInput(const VehicleInput& input);
   void ClearInput();
@@ -125,6 +130,7 @@ class VehicleController final : public Component, public GearControl {
   bool player_controlled_ = true;
   bool semi_automatic_ = false;
   bool engine_on_at_start_ = false;  // a proving ground's truck is ready to drive
+  bool parking_brake_ = false;
 
   IndicatorState indicator_ = IndicatorState::Off;
   bool left_lit_ = false;

@@ -17,7 +17,7 @@ from .pieces import barrier, cone, gate, parked_car, parking_zone, place, r3, si
 from .traffic import LOOPS, loop_points
 from scene_kit import obj, rgba
 
-DRIVE_LANE = 2.4       # the route's offset right of the centre line
+DRIVE_LANE = 2.2       # the route's offset right of the centre line: room for a rig beside parked cars
 KERB_CAR = 5.3         # parked cars' offset from the centre line, half on the kerb
 BAY_OFFSET = 3.9       # a kerb bay's centre from the centre line
 
@@ -36,7 +36,7 @@ CITY = [
          story="Wait for the traffic, then squeeze into the bay between two vans.",
          zone_vans=True, walkers=[(3, 2, "S")]),
     dict(way=[("m", (0, 3), (1, 3), 0.3), ("n", 1, 3), ("n", 1, 4), ("m", (1, 4), (2, 4), 0.5)], reward=400,
-         story="Through the gate into the yard.", yard=0, parked=[(30, "right")]),
+         story="Through the gate into the yard.", yard=0, parked=[(100, "right")]),
     dict(way=[("m", (3, 5), (3, 4), 0.2), ("n", 3, 4), ("n", 3, 3), ("m", (3, 3), (3, 2), 0.7)], reward=440,
          story="Market street: stalls, walkers and parked vans.",
          parked=[(30, "left"), (50, "right"), (100, "left"), (120, "right"), (190, "left")], walkers=[(3, 4, "S"), (3, 3, "N"),
@@ -156,6 +156,7 @@ def walker_patrol(name, i, j, arm, index):
                    {"type": "NavAgent", "speed": 1.3 + 0.15 * (index % 3), "radius": 0.35, "height": 1.8,
                     "acceleration": 4.0, "angularSpeed": 360},
                    {"type": "Patrol", "points": [f"/{{LEVEL}}/Walkers/{name}Points/A", f"/{{LEVEL}}/Walkers/{name}Points/B"]},
+                   {"type": "WalkerCaution"},
                    tag="Hurdle", children=[
                        place("Legs", (0, 0.45, 0), {"type": "MeshRenderer", "mesh": "Box", "size": [0.36, 0.9, 0.22],
                                                     "color": rgba(0.2, 0.22, 0.3)}),

@@ -56,7 +56,9 @@ HILL = [
 ]
 
 LANE = 2.0          # the route's offset from the centre line, right of the way
-KEEP_CLEAR = 18.0   # metres either side of a hurdle where the route takes the other lane
+KEEP_CLEAR = 30.0   # metres either side of a hurdle where the route takes the other lane, trailer and all
+PASS_LANE = 2.4     # the other lane's offset past a hurdle: room for a trailer cutting the bend
+BRIDGE_CLEAR = 20.0  # metres before and after a bridge where the route keeps to the middle
 
 
 class Way:
@@ -69,6 +71,16 @@ class Way:
     def at(self, d, offset=0.0):
         x, y, z, yaw = t.road_at(self.s0 + self.dir * d, offset * self.dir)
         return x, y, z, (yaw if self.dir > 0 else yaw + 180.0) % 360.0
+
+    def on_bridge(self, d, margin=BRIDGE_CLEAR):
+        """Whether the way is within margin metres of a bridge deck at d: the decks are
+        narrower than the road, so a rig on the right lane would meet the rail's end."""
+        for e in (d - margin, d, d + margin):
+            x, _, z, _ = self.at(min(max(e, 0.0), self.length))
+            k, off = t.road_distance(x, z)
+            if k is not None and any(a <= k <= b for a, b in t.bridges()):
+                return True
+        return False
 
     def uphill_side(self, d):
         """+1 when the ground right of the way is higher than left of it, else -1."""
@@ -88,17 +100,17 @@ def build(index, spec):
 
     for n, (d, side) in enumerate(spec.get("rocks", [])):
         sg = side_sign(side)
-        x, y, z, _ = way.at(d, sg * 2.3)
+        x, y, z, _ = way.at(d, sg * 2.7)
         parts.append(rock(f"Boulder{n + 1}", (x, t.ground(x, z), z), 1.5, material=ROCK_MAT, yaw=d))
         blocked.append((d - KEEP_CLEAR, d + KEEP_CLEAR, sg))
     for n, (d, side) in enumerate(spec.get("logs", [])):
         sg = side_sign(side)
-        x, y, z, yaw = way.at(d, sg * 2.6)
+        x, y, z, yaw = way.at(d, sg * 3.0)
         parts.append(log(f"FallenTree{n + 1}", (x, t.ground(x, z), z), yaw + 80, length=4.6))
         blocked.append((d - KEEP_CLEAR, d + KEEP_CLEAR, sg))
     for n, (d, side) in enumerate(spec.get("works", [])):
         sg = side_sign(side)
-        x, y, z, yaw = way.at(d, sg * 2.2)
+        x, y, z, yaw = way.at(d, sg * 2.6)
         parts.append(barrier(f"Works{n + 1}", (x, t.ground(x, z), z), yaw, length=3.2))
         for c in range(4):
             cx, _, cz, _ = way.at(d - 6 - 4 * c, sg * (3.6 - 0.55 * c))
@@ -142,20 +154,13 @@ def build(index, spec):
                                                                                length + 0.5), yaw, surface=False))
 
     # The route: the right lane, the left one past hurdles, the zone's centre at the end.
-    # Over the narrow bridges the way is the middle of the deck.
-    spans = [(t.road_s()[a] - 25.0, t.road_s()[b] + 25.0) for a, b in t.bridges()]
-
-    def on_bridge(d):
-        s = (way.s0 + way.dir * d) % t.road_length()
-        return any(a <= s <= b for a, b in spans)
-
     pts = []
     d = 0.0
     while d < way.length:
-        lane = 0.0 if on_bridge(d) else LANE
+        lane = 0.0 if way.on_bridge(d) else LANE
         for a, b, sg in blocked:
             if a <= d <= b:
-                lane = -LANE * sg
+                lane = -PASS_LANE * sg
         x, y, z, _ = way.at(d, lane)
         pts.append((x, t.surface(x, z), z))
         d += 12.0
