@@ -26,4 +26,9 @@ TEST(E2eScripts, HillLevelOneDeliveredDoubledAndLevelTwoUnlocked) {
   EXPECT_NE(run.output.find("autoplay: Hill 01 with Truck1: completed"), std::string::npos) << run.output;
 }
 
+TEST(E2eScripts, OffroadLevelThreeFailedInTheRiverAndReplayed) {
+  const auto run = PlayFromEmptyFolder("offroad_water_fail.script");
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace
