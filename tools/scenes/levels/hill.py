@@ -166,7 +166,7 @@ def build(index, spec):
         d += 12.0
     pts.append((zx, t.ground(zx, zz), zz))
 
-    sx, sy, sz, syaw = way.at(0.0, 0.0 if way.on_bridge(0.0) else LANE)
+    sx, sy, sz, syaw = way.at(0.0, LANE)
     side, ahead = spec.get("walker", (-1, 4.0))
     walker, truck, trailer = starts(t.surface, sx, sz, syaw, walker_side=side, walker_ahead=ahead)
     fx, _, fz, _ = way.at(12.0, -LANE - 1.5)
