@@ -299,8 +299,9 @@ TEST_F(LevelScene, EveryRigSplashesInTheRiver) {
     ASSERT_NE(water, nullptr);
     ASSERT_EQ(water->TireWater.Get(), rig.FindChild("TireWater"));
     SceneObject& splash = *water->TireWater;
-    auto* effect = splash.GetComponent<platform::ParticleEffect>();
-    ASSERT_NE(effect, nullptr);
+    std::vector<platform::ParticleEffect*> sprays;
+    splash.CollectComponentsInChildren(sprays, true);
+    EXPECT_EQ(sprays.size(), c.trailer_in ? 1u : 2u) << "a truck's front and rear axles, a trailer's rearmost";
     Seconds(0.5);
     EXPECT_FALSE(splash.ActiveSelf()) << "dry on the road";
     SceneObject& river = At(LayoutPath(LevelMode::Offroad, 3) + "/River016");
@@ -308,7 +309,7 @@ TEST_F(LevelScene, EveryRigSplashesInTheRiver) {
     rig.SetWorldPosition(river.WorldPosition() + Vec3(0.0f, -1.0f, 0.0f));
     harness_.Frames(2);
     EXPECT_TRUE(splash.ActiveSelf());
-    EXPECT_GT(effect->ParticleCount(), 20) << "spray in the very step it drove in";
+    for (const auto* spray : sprays) EXPECT_GT(spray->ParticleCount(), 20) << "spray in the very step it drove in";
     EXPECT_EQ(PlayUI::Instance()->LevelFailPanel->ActiveSelf(), !c.trailer_in) << "only the truck in water fails";
   }
 }

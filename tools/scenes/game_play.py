@@ -127,9 +127,20 @@ def truck_entry(truck, index, cargo_module, walk_hud):
 
 
 def tire_water(rig):
-    """The spray across the rearmost axle that WaterParticle shows in water. Prewarmed, so it
-    is there in the very step the rig drives in, which is also the one the level stops in."""
-    return splash(width=round(rig["width"] - 0.2, 2), position=(0, 0.25, min(rig["axles"])), prewarm=True)
+    """What WaterParticle shows in water: spray across the axles that meet it first, a truck's
+    front and rear, a trailer's rearmost. Prewarmed, so it is there in the very step the rig
+    drives in, which is also the one the level stops in."""
+    axles = rig["axles"]
+    ends = [("Front", max(axles)), ("Rear", min(axles))] if "coupling" in rig else [("Rear", min(axles))]
+    sprays = []
+    for name, z in ends:
+        spray = splash(name, active=True, width=round(rig["width"] - 0.2, 2), position=(0, 0.25, z), prewarm=True)
+        # Seen from the chase camera fifteen metres back: bigger drops thrown higher than a wheel's own.
+        spray["components"][0].update({"velocity": [0, 3.6, -2.2], "velocitySpread": [1.6, 1.2, 1.0],
+                                       "lifetime": 0.9, "size": 0.38, "sizeSpread": 0.12, "rate": 260,
+                                       "maxParticles": 320, "color": rgba(0.86, 0.93, 1.0, 0.8)})
+        sprays.append(spray)
+    return obj("TireWater", active=False, children=sprays)
 
 
 # The chase camera's follow distance and height once each trailer is coupled.

@@ -110,8 +110,7 @@ def splash(name="TireWater", active=False, width=None, position=None, prewarm=Fa
               "maxParticles": 120, "lifetime": 0.7, "size": 0.22, "sizeSpread": 0.08,
               "color": rgba(0.8, 0.88, 0.95, 0.7), "worldSpace": True}
     if width is not None:
-        effect.update({"shape": "Box", "shapeSize": [width, 0.2, 0.8], "rate": round(90 * max(1.0, width / 1.2)),
-                       "maxParticles": round(120 * max(1.0, width / 1.2))})
+        effect.update({"shape": "Box", "shapeSize": [width, 0.2, 0.8]})
     if prewarm:
         effect["prewarm"] = True
     return obj(name, effect, active=active, position=position)
