@@ -117,7 +117,9 @@ def truck_entry(truck, index, cargo_module, walk_hud):
     components = [
         {"type": "GamePlay", "DriverCamera": f"{path}/DriverCamera", "TopCamera": f"{path}/TopCamera",
          "Headlights": f"{path}/Headlights", "Lights": f"{path}/Lights", "Rain": f"{path}/Rain",
-         "DriveCamera": CHASE, "BodyCameraTpsDistance": round(9.0 + 0.5 * index, 2), "BodyCameraTpsHeight": 3.4},
+         "DriveCamera": CHASE, "BodyCameraTpsDistance": round(9.0 + 0.5 * index, 2),
+         # A tractor's body view looks over the trailer it pulls rather than into its load.
+         "BodyCameraTpsHeight": 3.4 if truck.get("coupling") is None else 6.5},
         enter_zone(truck),
         {"type": "NavObstacle", "shape": "Box", "size": r3((width + 0.4, 3.2, length + 0.4)), "center": [0, 1.6, 0]},
         {"type": "WaterParticle", "TireWater": f"{path}/TireWater"},
