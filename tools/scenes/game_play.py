@@ -133,14 +133,15 @@ def tire_water(rig):
     front and rear, a trailer's rearmost. Prewarmed, so it is there in the very step the rig
     drives in, which is also the one the level stops in."""
     axles = rig["axles"]
-    ends = [("Front", max(axles)), ("Rear", min(axles))] if "coupling" in rig else [("Rear", min(axles))]
+    is_trailer = "kingpin" in rig
+    ends = [("Rear", min(axles))] if is_trailer else [("Front", max(axles)), ("Rear", min(axles))]
     sprays = []
-    for name, z in ends:
+    for i, (name, z) in enumerate(ends):
         spray = splash(name, active=True, width=round(rig["width"] - 0.2, 2), position=(0, 0.25, z), prewarm=True)
         # Seen from the chase camera fifteen metres back: bigger drops thrown higher than a wheel's own.
         spray["components"][0].update({"velocity": [0, 3.6, -2.2], "velocitySpread": [1.6, 1.2, 1.0],
                                        "lifetime": 0.9, "size": 0.38, "sizeSpread": 0.12, "rate": 260,
-                                       "maxParticles": 320, "color": rgba(0.86, 0.93, 1.0, 0.8)})
+                                       "maxParticles": 320, "color": rgba(0.86, 0.93, 1.0, 0.8), "seed": 31 + i})
         sprays.append(spray)
     return obj("TireWater", active=False, children=sprays)
 
