@@ -428,9 +428,9 @@ def level_complete_panel():
     offer = obj("DoubleRewardPanel", stretch(), children=[
         reward_line("Reward", "Your reward", "RewardTextOnRewardPanel", 80),
         reward_line("Doubled", "Watch a video for", "DoubleRewardTextOnRewardPanel", -20),
-        plain_button("DoubleReward", ((0.5, 0), (-190, 60)), (420, 120), AMBER, "DOUBLE IT", 48,
+        plain_button("DoubleReward", ((0.5, 0), (-170, 60)), (420, 120), AMBER, "DOUBLE IT", 48,
                      call("OnDoubleRewardClick"), components=[shortcut(["Enter"], ["South"])], caption_color=INK),
-        plain_button("NoThanks", ((0.5, 0), (210, 60)), (300, 120), SLATE, "NO THANKS", 40,
+        plain_button("NoThanks", ((0.5, 0), (230, 60)), (300, 120), SLATE, "NO THANKS", 40,
                      call("OnCloseDoubleRewardPanel"), components=[shortcut(["Escape"], ["East"])]),
     ])
     view = obj("LevelCompletePanel", stretch(), active=False, children=[
