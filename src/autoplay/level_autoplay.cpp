@@ -80,6 +80,7 @@ void LevelAutoplay::Update() {
     left_ = false;
     ended_at_ = -1.0;
     menu_mode_ = LevelMode::None;
+    menu_level_ = 0;
   }
   if (!run_) return;
   if (!run_->Finished()) {
@@ -126,8 +127,12 @@ void LevelAutoplay::AfterLevel() {
   if (auto* button = FindDescendant(*panel, next ? "Next" : "Replay"); button && hands_->Tap(*button)) {
     left_ = true;
     const GameManager* game = GameManager::Instance();
-    if (next && game && LastOfItsMode(*game, ActiveMode(*game), SelectedLevelOf(*game)))
-      menu_mode_ = FollowingMode(ActiveMode(*game));
+    const LevelItemRef played = game ? SelectedLevelOf(*game) : nullptr;
+    if (next && played) {
+      const bool last = LastOfItsMode(*game, ActiveMode(*game), played);
+      menu_mode_ = last ? FollowingMode(ActiveMode(*game)) : ActiveMode(*game);
+      menu_level_ = last ? 1 : played->Id + 1;
+    }
   }
 }
 
@@ -150,12 +155,16 @@ void LevelAutoplay::ThroughTheMenu() {
   if (going_to == LevelMode::None) going_to = game ? ActiveMode(*game) : LevelMode::Parking;
   if (going_to == LevelMode::None) going_to = LevelMode::Parking;
   const std::string mode = ModeName(going_to);
-  // Gone on from a mode's last level, a mode whose last level is open is played again from 1.
-  if (menu_mode_ != LevelMode::None && game && ActiveMode(*game) == menu_mode_ &&
-      LastOfItsMode(*game, menu_mode_, SelectedIn(*game, menu_mode_))) {
-    platform::SceneObject* first = engine.FindByPath("/Canvas/" + mode + "LevelsPanel/Grid/Level1");
+  // The menu offers the highest level open; once a mode has been played through, that is not
+  // the one after the level played.
+  if (menu_level_ > 0 && game && ActiveMode(*game) == menu_mode_) {
+    const LevelItemRef offered = SelectedIn(*game, menu_mode_);
+    platform::SceneObject* wanted =
+        engine.FindByPath("/Canvas/" + mode + "LevelsPanel/Grid/Level" + std::to_string(menu_level_));
     platform::Vec2 at;
-    if (first && hands_->Reachable(*first, at, nullptr) && Tapped(first)) return;
+    if ((!offered || offered->Id != menu_level_) && wanted && hands_->Reachable(*wanted, at, nullptr) &&
+        Tapped(wanted))
+      return;
   }
   const std::string ways[] = {"/AdSdk/Interstitial Ad/Close",
                               "/Canvas/CrossPromoPopUp/Holder/Close",

@@ -5,8 +5,8 @@
 // the soak can go on from level to level. After a level it leaves the end panel alone, or
 // presses Replay or Next as asked (or each in turn); after Next it finds its way through the
 // menu's showroom, mode and level panels to the next level, as a player would; after a mode's
-// last level, Next goes on to the next mode (Parking, Hill, Offroad, City, round again), from
-// its level 1 once its last level is unlocked, so a long soak keeps playing every level.
+// last level, Next goes on to the next mode's level 1 (Parking, Hill, Offroad, City, round
+// again), so a long soak keeps playing every level in turn.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,7 +51,9 @@ class LevelAutoplay : public platform::Component {
   double ended_at_ = -1.0;  // real time the last run ended
   bool left_ = false;       // the end panel's Replay or Next has been pressed
   double menu_tap_ = -1.0;  // real time of the last press in the menu
-  // The mode the menu walk goes on to after a mode's last level; None: the mode played.
-  LevelMode menu_mode_ = LevelMode::None;
+  // Where the menu walk after Next goes: the level after the one played, or after a mode's
+  // last level the next mode's first (the menu itself offers the highest level open).
+  LevelMode menu_mode_ = LevelMode::None;  // None: the mode played
+  int menu_level_ = 0;                     // 0: the one the menu offers
   std::unique_ptr<HudHands> hands_;
 };
