@@ -442,7 +442,26 @@ void LevelRun::ChooseCargo() {
     if (hands_.Tap(*entries[static_cast<std::size_t>(cargo_index_)], &blocked_)) Enter(Stage::Loading);
     return;
   }
+  // A load chosen before the autoplay took over (a script's click): carry on with its loading.
+  if (const auto* loads = Loads())
+    for (std::size_t i = 0; i < loads->size(); ++i)
+      if (Shown((*loads)[i])) {
+        cargo_index_ = static_cast<int>(i);
+        Enter(Stage::Loading);
+        loading_seen_ = true;
+        return;
+      }
   if (Now() - stage_start_ > kPanelSeconds) Finish(AutoplayReport::Outcome::Broken, "no cargo panel opened");
+}
+
+const std::vector<platform::Ref<SceneObject>>* LevelRun::Loads() const {
+  const LevelManager* level = level_.Get();
+  if (!level) return nullptr;
+  const std::vector<platform::Ref<SceneObject>>* lists[] = {&level->Truck1Cargo, &level->Truck2Cargo,
+                                                             &level->Trailer1Cargo, &level->Trailer2Cargo,
+                                                             &level->Trailer3Cargo};
+  const int list = level->SelectedTruck < 2 ? level->SelectedTruck : 2 + level->SelectedTrailer;
+  return list >= 0 && list < 5 ? lists[list] : nullptr;
 }
 
 void LevelRun::Load() {
@@ -457,14 +476,10 @@ void LevelRun::Load() {
   if (loading) return;
   // Loaded: note where every piece sits on its carrier.
   const LevelManager* level = level_.Get();
-  const std::vector<platform::Ref<SceneObject>>* lists[] = {&level->Truck1Cargo, &level->Truck2Cargo,
-                                                             &level->Trailer1Cargo, &level->Trailer2Cargo,
-                                                             &level->Trailer3Cargo};
-  const int list = level->SelectedTruck < 2 ? level->SelectedTruck : 2 + level->SelectedTrailer;
+  const auto* loads = Loads();
   SceneObject* carrier = level->SelectedTruck < 2 ? Truck() : trailer_.Get();
-  if (list >= 0 && list < 5 && carrier && cargo_index_ >= 0 &&
-      cargo_index_ < static_cast<int>(lists[list]->size())) {
-    if (SceneObject* load = (*lists[list])[static_cast<std::size_t>(cargo_index_)].Get()) {
+  if (loads && carrier && cargo_index_ >= 0 && cargo_index_ < static_cast<int>(loads->size())) {
+    if (SceneObject* load = (*loads)[static_cast<std::size_t>(cargo_index_)].Get()) {
       std::vector<platform::Ref<SceneObject>> pieces;
       CollectTagged(*load, "Cargo", pieces);
       for (auto& p : pieces)

@@ -74,6 +74,8 @@ class LevelRun {
   // A car that waits for the rig while the rig waits for it.
   bool FaceOff() const;
   void CheckCargo();
+  // The rig's loads, by cargo index, or none.
+  const std::vector<platform::Ref<platform::SceneObject>>* Loads() const;
   void Finish(AutoplayReport::Outcome outcome, std::string cause);
   void Enter(Stage stage);
   std::string StageName() const;

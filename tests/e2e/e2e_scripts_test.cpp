@@ -20,4 +20,15 @@ TEST(E2eScripts, HillLevelOneHudPauseCamerasTimesUpAndReplay) {
   EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST(E2eScripts, HillLevelOneDeliveredDoubledAndLevelTwoUnlocked) {
+  const auto run = PlayFromEmptyFolder("hill_level_delivery.script");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("autoplay: Hill 01 with Truck1: completed"), std::string::npos) << run.output;
+}
+
+TEST(E2eScripts, OffroadLevelThreeFailedInTheRiverAndReplayed) {
+  const auto run = PlayFromEmptyFolder("offroad_water_fail.script");
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace

@@ -17,7 +17,9 @@
 #include "game/level_session.h"
 #include "gameplay/game_play.h"
 #include "gameplay/level_manager.h"
+#include "gameplay/play_ui.h"
 #include "gameplay/traffic_car.h"
+#include "gameplay/water_particle.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/enable_actions.h"
 #include "platform/engine/scene_object.h"
@@ -26,6 +28,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/terrain.h"
 #include "support/test_support.h"
 
@@ -275,6 +278,40 @@ TEST_F(LevelScene, EveryLevelOpensWithItsLayoutRigAndReward) {
       EXPECT_TRUE(rig.ActiveInHierarchy());
       EXPECT_EQ(GamePlay::Instance(), rig.GetComponent<GamePlay>());
     }
+}
+
+// Every truck and trailer sprays water from its rear axle once it is in the river: shown by
+// the real trigger contact, full at once, and the truck's contact fails the level.
+TEST_F(LevelScene, EveryRigSplashesInTheRiver) {
+  struct Case {
+    int truck, trailer;
+    bool trailer_in;  // the trailer driven in, the truck left on the bank
+  };
+  const Case cases[] = {{1, 1, false}, {2, 2, false}, {3, 1, false}, {4, 2, false}, {5, 3, false},
+                        {3, 1, true},  {4, 2, true},  {5, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("truck " + std::to_string(c.truck) + ", trailer " + std::to_string(c.trailer) +
+                 (c.trailer_in ? ", trailer in" : ", truck in"));
+    Open(LevelMode::Offroad, 3, c.truck, c.trailer);
+    SceneObject& rig = c.trailer_in ? *Level().Trailers[static_cast<std::size_t>(c.trailer - 1)]
+                                    : *Level().Trucks[static_cast<std::size_t>(c.truck - 1)];
+    auto* water = rig.GetComponent<WaterParticle>();
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(water->TireWater.Get(), rig.FindChild("TireWater"));
+    SceneObject& splash = *water->TireWater;
+    std::vector<platform::ParticleEffect*> sprays;
+    splash.CollectComponentsInChildren(sprays, true);
+    EXPECT_EQ(sprays.size(), c.trailer_in ? 1u : 2u) << "a truck's front and rear axles, a trailer's rearmost";
+    Seconds(0.5);
+    EXPECT_FALSE(splash.ActiveSelf()) << "dry on the road";
+    SceneObject& river = At(LayoutPath(LevelMode::Offroad, 3) + "/River016");
+    ASSERT_TRUE(river.CompareTag("Water"));
+    rig.SetWorldPosition(river.WorldPosition() + Vec3(0.0f, -1.0f, 0.0f));
+    harness_.Frames(2);
+    EXPECT_TRUE(splash.ActiveSelf());
+    for (const auto* spray : sprays) EXPECT_GT(spray->ParticleCount(), 20) << "spray in the very step it drove in";
+    EXPECT_EQ(PlayUI::Instance()->LevelFailPanel->ActiveSelf(), !c.trailer_in) << "only the truck in water fails";
+  }
 }
 
 // Inactive layouts, rigs, environments and traffic register no physics bodies, no colliders

@@ -325,7 +325,7 @@ def cargo_lists(trucks="/Trucks", trailers="/Trailers"):
 # ---- panels --------------------------------------------------------------------------------
 
 SHADE = rgba(0.0, 0.0, 0.0, 0.55)
-CARD = rgba(0.06, 0.08, 0.12, 0.92)
+CARD = rgba(0.06, 0.08, 0.12)
 WHITE = rgba(1, 1, 1)
 MUTED = rgba(0.72, 0.76, 0.82)
 AMBER = rgba(1.0, 0.72, 0.1)
@@ -367,13 +367,12 @@ def _icon_pipes():
 
 
 def _icon_tyres():
-    """Four tyres stacked flat, seen from the side: treads and the rims' shadow."""
-    out = []
-    for i in range(4):
-        out.append(obj(f"Tyre{i + 1}", ui(pos=(0, -78 + 52 * i), size=(200, 44)), image(rgba(0.3, 0.3, 0.33), raycast=False),
-                       children=[obj(f"Tread{k + 1}", ui(pos=(-75 + 30 * k, 0), size=(8, 44)),
-                                     image(rgba(0.18, 0.18, 0.2), raycast=False)) for k in range(6)]))
-    return out
+    """Three tyres leant on each other, seen face on: the rubber, the steel rim and the hub."""
+    rubber, hub = rgba(0.24, 0.24, 0.27), rgba(0.35, 0.35, 0.38)
+    return [obj(f"Tyre{i + 1}", ui(pos=pos, size=(120, 120)), image(rubber, sprite="circle", raycast=False),
+                children=[obj("Rim", ui(size=(64, 64)), image(STEEL, sprite="circle", raycast=False), children=[
+                    obj("Hub", ui(size=(22, 22)), image(hub, sprite="circle", raycast=False))])])
+            for i, pos in enumerate(((-64, -50), (64, -50), (0, 56)))]
 
 
 def _icon_logs():

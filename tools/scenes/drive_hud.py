@@ -90,6 +90,14 @@ def shortcut(keys, pads=()):
     return c
 
 
+def bound(action_name):
+    """The player's binding of an action works the button (the KEYS page rebinds it)."""
+    return {"type": "KeyShortcut", "keys": [], "action": action_name}
+
+
+PAUSE_KEYS = (["Escape"], ["Start", "East"])
+
+
 def caption(value, size=24, color=MUTED, y=10, height=32):
     """A small caption at the bottom of a round button."""
     return label(value, size, color, name="Caption",
@@ -129,7 +137,7 @@ def glow(color, active=False, grow=18):
 
 def pause_button():
     return round_button("Pause", ((0, 1), (40, -40)), (130, 130), CONTROL, call("OnPauseClick"),
-                        components=[shortcut(["Escape"], ["Start"])], children=[
+                        components=[shortcut(*PAUSE_KEYS)], children=[
                             bar("BarLeft", (-16, 0), (20, 60), WHITE), bar("BarRight", (16, 0), (20, 60), WHITE)])
 
 
@@ -144,7 +152,7 @@ def timer():
 
 def camera_button():
     return round_button("Camera", ((0, 1), (40, -200)), (130, 130), CONTROL, call("ChangeCamera"),
-                        components=[shortcut(["C"], ["North"])], children=[
+                        components=[bound("Camera")], children=[
                             obj("Icon", stretch(), children=[
                                 bar("Body", (0, 12), (66, 42), WHITE),
                                 bar("Bump", (-14, 38), (22, 10), WHITE),
@@ -220,7 +228,7 @@ def gear_lever():
 def horn():
     return round_button("Horn", ((1, 0), (-60, 440)), (120, 120), CONTROL, components=[
         {"type": "AudioSource", "clip": "Horn", "loop": True, "playOnAwake": False, "spatial": False},
-        {"type": "Horn"}, shortcut(["H"], ["East"])], children=[
+        {"type": "Horn"}, bound("Horn")], children=[
         obj("Icon", ui(pos=(0, 14), size=(80, 60)), children=[
             bar("Driver", (-20, 0), (16, 24), WHITE),
             bar("Bell", (-4, 0), (16, 48), WHITE),
@@ -241,7 +249,7 @@ def lamp(lit):
 
 def headlights():
     return round_button("Headlights", ((1, 0), (-60, 580)), (120, 120), CONTROL, call("OnHeadlightsButtonClick"),
-                        components=[shortcut(["L"], ["West"])], children=[
+                        components=[bound("Lights")], children=[
                             # HeadlightsOn offers to turn them on (lights off); HeadlightsOff the reverse.
                             obj("HeadlightsOn", stretch(), children=lamp(False)),
                             obj("HeadlightsOff", stretch(), children=lamp(True), active=False),
@@ -262,14 +270,14 @@ def indicators():
     return obj("Indicators", row, children=[
         round_button("LeftIndicator", ((0, 0.5), (0, 0)), (120, 120), CONTROL,
                      components=[{"type": "IndicatorButton", "kind": "Left", "HazardGlow": hazard_glow},
-                                 shortcut(["Q"], ["LeftShoulder"])],
+                                 bound("IndicatorLeft")],
                      children=[glow(LIME), chevron("left", LIME, 0.9, dx=-4)]),
         round_button("Hazard", ((0.5, 0.5), (0, 0)), (120, 120), CONTROL,
                      components=[{"type": "IndicatorButton", "kind": "Hazard"}, shortcut(["Z"], ["DPadUp"])],
                      children=[glow(HAZARD_RED), hazard_triangle(HAZARD_RED)]),
         round_button("RightIndicator", ((1, 0.5), (0, 0)), (120, 120), CONTROL,
                      components=[{"type": "IndicatorButton", "kind": "Right", "HazardGlow": hazard_glow},
-                                 shortcut(["E"], ["RightShoulder"])],
+                                 bound("IndicatorRight")],
                      children=[glow(LIME), chevron("right", LIME, 0.9, dx=4)]),
     ])
 
@@ -340,7 +348,7 @@ def card(name, size, children, title, title_color=AMBER, active=False, shade=Tru
 def exit_buttons(replay_caption="RETRY", y=60, with_next=False, resume=False, width=300, gap=40):
     items = []
     if resume:
-        items.append(("Resume", "RESUME", GREEN, call("OnResumeClick"), [shortcut(["Escape"], ["Start"])]))
+        items.append(("Resume", "RESUME", GREEN, call("OnResumeClick"), [shortcut(*PAUSE_KEYS)]))
     if with_next:
         items.append(("Next", "NEXT LEVEL", GREEN, call("OnNextLevel"), [shortcut(["Enter"], ["South"])]))
     items.append(("Replay", replay_caption, BLUE, call("OnReplay"), [shortcut(["R"], ["West"])]))
@@ -352,19 +360,32 @@ def exit_buttons(replay_caption="RETRY", y=60, with_next=False, resume=False, wi
 
 
 def key_help():
-    rows = [("Drive", "Arrows, WASD", "Left stick"), ("Brake", "S, Space", "Left trigger"),
-            ("Gas", "W, Up", "Right trigger"), ("Reverse", "R", "D-pad down"), ("Pause", "Esc", "Start"),
-            ("Camera", "C", "Y"), ("Lights", "L", "X"), ("Horn", "H (hold)", "B"),
-            ("Indicators", "Q, E, Z", "Bumpers, D-pad up"), ("Start engine", "Enter", "A")]
+    """The controls as the player has bound them: each cell names actions' bindings."""
+    def keys(*actions, extra=None):
+        return {"actions": list(actions), "extra": extra} if extra else {"actions": list(actions)}
+    rows = [("Gas", keys("Accelerate"), keys("Accelerate")), ("Brake", keys("Brake"), keys("Brake")),
+            ("Steer", keys("SteerLeft", "SteerRight"), keys("SteerLeft", "SteerRight")),
+            ("Handbrake", keys("Handbrake"), keys("Handbrake")), ("Reverse", "R", "D-pad down"),
+            ("Pause", "Esc", "Start, B"), ("Camera", keys("Camera"), keys("Camera")),
+            ("Lights", keys("Lights"), keys("Lights")), ("Horn (hold)", keys("Horn"), keys("Horn")),
+            ("Indicators", keys("IndicatorLeft", "IndicatorRight", extra="Z"),
+             keys("IndicatorLeft", "IndicatorRight", extra="D-pad up")),
+            ("Start engine", "Enter", "A")]
     columns = ((20, 170, AMBER), (200, 170, WHITE), (380, 230, WHITE))
 
-    def row(name, y, cells, color=None, size=26):
-        return obj(name, ui(anchor=(0, 1), pivot=(0, 1), pos=(0, y), size=(620, 40)), children=[
-            obj(f"Cell{i + 1}", ui(anchor=(0, 0.5), pivot=(0, 0.5), pos=(x, 0), size=(w, 40)),
-                text(cell, size, color or c, "Left"))
-            for i, (cell, (x, w, c)) in enumerate(zip(cells, columns))])
-    items = [row("Header", -14, ("", "KEYBOARD", "GAMEPAD"), MUTED, 24)]
-    items += [row(f"Row{i + 1}", -56 - i * 40, cells) for i, cells in enumerate(rows)]
+    def cell(i, value, x, w, color, size):
+        fixed = isinstance(value, str)
+        parts = [ui(anchor=(0, 0.5), pivot=(0, 0.5), pos=(x, 0), size=(w, 40)),
+                 text(value if fixed else "", size, color, "Left")]
+        if not fixed:
+            parts.append({"type": "BindingLabel", "slot": "Keyboard" if i == 1 else "Controller", **value})
+        return obj(f"Cell{i + 1}", *parts)
+
+    def row(name, y, cells, color=None, size=24):
+        return obj(name, ui(anchor=(0, 1), pivot=(0, 1), pos=(0, y), size=(620, 36)), children=[
+            cell(i, value, x, w, color or c, size) for i, (value, (x, w, c)) in enumerate(zip(cells, columns))])
+    items = [row("Header", -12, ("", "KEYBOARD", "GAMEPAD"), MUTED, 22)]
+    items += [row(f"Row{i + 1}", -50 - i * 37, cells) for i, cells in enumerate(rows)]
     return obj("Keys", ui(anchor=(1, 1), pos=(-30, -140), size=(620, 470)), image(BACKDROP, raycast=False),
                children=items)
 
@@ -372,7 +393,7 @@ def key_help():
 def pause_panel():
     buttons = [
         plain_button("Resume", ((0, 1), (40, -160)), (440, 120), GREEN, "RESUME", 52, call("OnResumeClick"),
-                     components=[shortcut(["Escape"], ["Start"])]),
+                     components=[shortcut(*PAUSE_KEYS)]),
         plain_button("Replay", ((0, 1), (40, -310)), (440, 110), BLUE, "RESTART", 44, call("OnReplay")),
         plain_button("Home", ((0, 1), (40, -450)), (440, 110), SLATE, "HOME", 44, call("OnHomeClick")),
     ]
@@ -407,9 +428,9 @@ def level_complete_panel():
     offer = obj("DoubleRewardPanel", stretch(), children=[
         reward_line("Reward", "Your reward", "RewardTextOnRewardPanel", 80),
         reward_line("Doubled", "Watch a video for", "DoubleRewardTextOnRewardPanel", -20),
-        plain_button("DoubleReward", ((0.5, 0), (-190, 60)), (420, 120), AMBER, "DOUBLE IT", 48,
+        plain_button("DoubleReward", ((0.5, 0), (-170, 60)), (420, 120), AMBER, "DOUBLE IT", 48,
                      call("OnDoubleRewardClick"), components=[shortcut(["Enter"], ["South"])], caption_color=INK),
-        plain_button("NoThanks", ((0.5, 0), (210, 60)), (300, 120), SLATE, "NO THANKS", 40,
+        plain_button("NoThanks", ((0.5, 0), (230, 60)), (300, 120), SLATE, "NO THANKS", 40,
                      call("OnCloseDoubleRewardPanel"), components=[shortcut(["Escape"], ["East"])]),
     ])
     view = obj("LevelCompletePanel", stretch(), active=False, children=[
@@ -424,10 +445,11 @@ def feedback_panel():
         obj("Detail", ui(pos=(0, 30), size=(820, 60)), text("Enjoying Cargo Haul? Tell us in the store.", 38, WHITE)),
         plain_button("Rate", ((0.5, 0), (-170, 50)), (300, 110), AMBER, "RATE US", 44, call("RateUs"),
                      caption_color=INK),
-        plain_button("Later", ((0.5, 0), (170, 50)), (300, 110), SLATE, "LATER", 44, call("CloseFeedbackPanel")),
+        plain_button("Later", ((0.5, 0), (170, 50)), (300, 110), SLATE, "LATER", 44, call("CloseFeedbackPanel"),
+                     components=[shortcut(["Escape"], ["East"])]),
     ]
-    # Opaque: it opens over the level-complete card.
-    return card("FeedbackPanel", (960, 440), children, "RATE THE GAME", y=-60, color=rgba(0.09, 0.11, 0.16))
+    # Opaque: it opens over the level-complete card, under that card's title.
+    return card("FeedbackPanel", (960, 400), children, "RATE THE GAME", y=-110, color=rgba(0.09, 0.11, 0.16))
 
 
 def loading_cargo_panel():

@@ -29,6 +29,7 @@ from scene_kit import canvas, dumps, obj, rgba, write_or_check  # noqa: E402
 from levels import build as level_build  # noqa: E402
 from levels.links import LEVELS_PER_MODE, MODES, PLAY_PANEL, ROAD_MAT, ROAD_SIDES_MAT, ROCK_MAT, level_prefab  # noqa: E402
 from levels.pieces import look, place, r3  # noqa: E402
+from looks import splash  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 SCENE = os.path.join(ROOT, "content", "scenes", "GamePlay.json")
@@ -86,8 +87,8 @@ def rig_catalogue():
 
 def truck_entry(truck, index, cargo_module, walk_hud):
     """A truck of the level: the rig prefab with GamePlay, the walker's enter zone, the
-    obstacle the city's walkers steer round, the rain that travels with it and, on a tractor,
-    TrailerAttach at its coupling."""
+    obstacle the city's walkers steer round, the rain that travels with it, the splash shown in
+    water and, on a tractor, TrailerAttach at its coupling."""
     name = truck["name"]
     path = f"/Trucks/{name}"
     length, width = truck["length"], truck["width"]
@@ -98,8 +99,10 @@ def truck_entry(truck, index, cargo_module, walk_hud):
                                   "size": 0.025, "streakLength": 0.045, "color": rgba(0.78, 0.82, 0.9, 0.5),
                                   "seed": 11 + index}, active=False),
     ]
+    children.append(tire_water(truck))
     if cargo_module:
         children += cargo_module.truck_cargo(name)
+
     def enter_zone(model):
         if walk_hud:
             return walk_hud.enter_zone(model)
@@ -114,12 +117,33 @@ def truck_entry(truck, index, cargo_module, walk_hud):
     components = [
         {"type": "GamePlay", "DriverCamera": f"{path}/DriverCamera", "TopCamera": f"{path}/TopCamera",
          "Headlights": f"{path}/Headlights", "Lights": f"{path}/Lights", "Rain": f"{path}/Rain",
-         "DriveCamera": CHASE, "BodyCameraTpsDistance": round(9.0 + 0.5 * index, 2), "BodyCameraTpsHeight": 3.4},
+         "DriveCamera": CHASE, "BodyCameraTpsDistance": round(9.0 + 0.5 * index, 2),
+         # A tractor's body view looks over the trailer it pulls rather than into its load.
+         "BodyCameraTpsHeight": 3.4 if truck.get("coupling") is None else 6.5},
         enter_zone(truck),
         {"type": "NavObstacle", "shape": "Box", "size": r3((width + 0.4, 3.2, length + 0.4)), "center": [0, 1.6, 0]},
+        {"type": "WaterParticle", "TireWater": f"{path}/TireWater"},
     ]
     return {"name": name, "prefab": f"rigs/{name}", "tag": "Player", "active": False,
             "overrides": overrides, "components": components, "children": children}
+
+
+def tire_water(rig):
+    """What WaterParticle shows in water: spray across the axles that meet it first, a truck's
+    front and rear, a trailer's rearmost. Prewarmed, so it is there in the very step the rig
+    drives in, which is also the one the level stops in."""
+    axles = rig["axles"]
+    is_trailer = "kingpin" in rig
+    ends = [("Rear", min(axles))] if is_trailer else [("Front", max(axles)), ("Rear", min(axles))]
+    sprays = []
+    for i, (name, z) in enumerate(ends):
+        spray = splash(name, active=True, width=round(rig["width"] - 0.2, 2), position=(0, 0.25, z), prewarm=True)
+        # Seen from the chase camera fifteen metres back: bigger drops thrown higher than a wheel's own.
+        spray["components"][0].update({"velocity": [0, 3.6, -2.2], "velocitySpread": [1.6, 1.2, 1.0],
+                                       "lifetime": 0.9, "size": 0.38, "sizeSpread": 0.12, "rate": 260,
+                                       "maxParticles": 320, "color": rgba(0.86, 0.93, 1.0, 0.8), "seed": 31 + i})
+        sprays.append(spray)
+    return obj("TireWater", active=False, children=sprays)
 
 
 # The chase camera's follow distance and height once each trailer is coupled.
@@ -127,8 +151,8 @@ TRAILER_VIEW = {"Trailer1": (20.0, 6.5), "Trailer2": (22.0, 7.0), "Trailer3": (2
 
 
 def trailer_entry(trailer, catalogue, cargo_module):
-    """A trailer of the level: the rig prefab with its path-finding obstacle, and on each
-    coupling point the TrailerAttachPoint that joins it to that truck."""
+    """A trailer of the level: the rig prefab with its path-finding obstacle and splash, and on
+    each coupling point the TrailerAttachPoint that joins it to that truck."""
     name = trailer["name"]
     path = f"/Trailers/{name}"
     distance, height = TRAILER_VIEW[name]
@@ -145,9 +169,11 @@ def trailer_entry(trailer, catalogue, cargo_module):
              "components": [{"type": "GameFail"}, {"type": "Trailer", "trailerJoint": path},
                             {"type": "NavObstacle", "shape": "Box",
                              "size": r3((trailer["width"] + 0.4, 3.4, trailer["length"] + 0.4)),
-                             "center": [0, 1.7, 0]}]}
+                             "center": [0, 1.7, 0]},
+                            {"type": "WaterParticle", "TireWater": f"{path}/TireWater"}],
+             "children": [tire_water(trailer)]}
     if cargo_module:
-        entry["children"] = cargo_module.trailer_cargo(name)
+        entry["children"] += cargo_module.trailer_cargo(name)
     return entry
 
 

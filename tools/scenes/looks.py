@@ -102,12 +102,18 @@ def rain(name="Rain", active=True, position=(0, 9, 4)):
                       "color": rgba(0.75, 0.8, 0.9, 0.55), "worldSpace": False}, active=active, position=position)
 
 
-def splash(name="TireWater", active=False):
-    """Spray thrown up and back from a wheel in water; stays where it was thrown."""
-    return obj(name, {"type": "ParticleEffect", "look": "Billboard", "shape": "Sphere", "shapeSize": [0.6, 0.2, 0.6],
-                      "velocity": [0, 2.5, -1.5], "velocitySpread": [1.2, 1.0, 0.8], "gravity": 1, "rate": 90,
-                      "maxParticles": 120, "lifetime": 0.7, "size": 0.22, "sizeSpread": 0.08,
-                      "color": rgba(0.8, 0.88, 0.95, 0.7), "worldSpace": True}, active=active)
+def splash(name="TireWater", active=False, width=None, position=None, prewarm=False):
+    """Spray thrown up and back from a wheel in water; stays where it was thrown. With width, a
+    sheet of it across a whole axle; prewarmed, it shows full at once (even in a stopped game)."""
+    effect = {"type": "ParticleEffect", "look": "Billboard", "shape": "Sphere", "shapeSize": [0.6, 0.2, 0.6],
+              "velocity": [0, 2.5, -1.5], "velocitySpread": [1.2, 1.0, 0.8], "gravity": 1, "rate": 90,
+              "maxParticles": 120, "lifetime": 0.7, "size": 0.22, "sizeSpread": 0.08,
+              "color": rgba(0.8, 0.88, 0.95, 0.7), "worldSpace": True}
+    if width is not None:
+        effect.update({"shape": "Box", "shapeSize": [width, 0.2, 0.8]})
+    if prewarm:
+        effect["prewarm"] = True
+    return obj(name, effect, active=active, position=position)
 
 
 def stones(name="Stones", active=False, area=(8, 2, 3), floor=-8.0, count_rate=14):

@@ -379,22 +379,24 @@ def display_page():
 
 
 DRIVE_ACTIONS = [("Accelerate", "ACCELERATE"), ("Brake", "BRAKE / REVERSE"), ("SteerLeft", "STEER LEFT"),
-                 ("SteerRight", "STEER RIGHT"), ("Handbrake", "HANDBRAKE")]
+                 ("SteerRight", "STEER RIGHT"), ("Handbrake", "HANDBRAKE"), ("Horn", "HORN"), ("Lights", "LIGHTS")]
+CAB_ACTIONS = [("Camera", "CAMERA VIEW"), ("IndicatorLeft", "LEFT INDICATOR"), ("IndicatorRight", "RIGHT INDICATOR")]
 WALK_ACTIONS = [("WalkForward", "WALK FORWARD"), ("WalkBack", "WALK BACK"), ("WalkLeft", "WALK LEFT"),
                 ("WalkRight", "WALK RIGHT")]
+ROW_STEP = 47  # eight rows a column: the driving and cab actions, then walking
 
 
 def binding_button(name, x, y, width, action_name, slot):
-    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(width, 60)), image(SLATE),
+    return obj(name, ui(anchor=(0, 1), pos=(x, y), size=(width, 42)), image(SLATE),
                button(action(f"{KEYS_PAGE}/{action_name}/{name}", "BindingButton", "Listen")),
                {"type": "BindingButton", "action": action_name, "slot": slot,
                 "caption": f"{KEYS_PAGE}/{action_name}/{name}/Caption"},
-               children=[label("", 28, name="Caption")])
+               children=[label("", 26, name="Caption")])
 
 
 def binding_row(action_name, caption, x, y):
     return obj(action_name, stretch(), children=[
-        obj("Name", ui(anchor=(0, 1), pos=(x, y), size=(250, 60)), text(caption, 28, WHITE, "Left")),
+        obj("Name", ui(anchor=(0, 1), pos=(x, y), size=(250, 42)), text(caption, 26, WHITE, "Left")),
         binding_button("Key", x + 250, y, 170, action_name, "Keyboard"),
         binding_button("Controller", x + 435, y, 190, action_name, "Controller"),
     ])
@@ -403,17 +405,28 @@ def binding_row(action_name, caption, x, y):
 KEYS_PAGE = "/Canvas/SettingsPanel/Box/Pages/Keys"
 
 
+def keys_heading(name, x, slot, caption, columns=True):
+    """A column's heading: the group's name, and KEY and PAD / WHEEL over their buttons."""
+    y = 4 - slot * ROW_STEP
+    cells = [obj("Caption", ui(anchor=(0, 1), pos=(x, y), size=(250, 40)), text(caption, 28, AMBER, "Left"))]
+    if columns:
+        cells += [obj("Key", ui(anchor=(0, 1), pos=(x + 250, y), size=(170, 40)), text("KEY", 28, AMBER)),
+                  obj("Pad", ui(anchor=(0, 1), pos=(x + 435, y), size=(190, 40)), text("PAD / WHEEL", 28, AMBER))]
+    return obj(name, stretch(), children=cells)
+
+
 def keys_page():
-    """The controls: each driving and walking action's key and its gamepad or wheel binding.
+    """The controls: each driving, cab and walking action's key and its gamepad or wheel binding.
     Click one, then press the key (Escape keeps the old one) or push the stick, pedal or button."""
-    heads = [obj(f"Heading{i}", ui(anchor=(0, 1), pos=(x, -5), size=(625, 50)), text(caption, 30, AMBER, "Left"))
-             for i, (x, caption) in enumerate([(20, "DRIVING          KEY            PAD / WHEEL"),
-                                               (680, "WALKING          KEY            PAD / WHEEL")])]
-    rows = [binding_row(a, c, 20, -60 - i * 70) for i, (a, c) in enumerate(DRIVE_ACTIONS)]
-    rows += [binding_row(a, c, 680, -60 - i * 70) for i, (a, c) in enumerate(WALK_ACTIONS)]
-    reset = plain_button("Reset", ui(anchor=(0, 1), pos=(1115, -340), size=(190, 60)), RED, "DEFAULTS", 28,
+    def rows(actions, x, first_slot):
+        return [binding_row(a, c, x, -(first_slot + i) * ROW_STEP) for i, (a, c) in enumerate(actions)]
+    heads = [keys_heading("Heading0", 20, 0, "DRIVING"), keys_heading("Heading1", 680, 0, "IN THE CAB"),
+             keys_heading("Heading2", 680, len(CAB_ACTIONS) + 1, "WALKING", columns=False)]
+    items = rows(DRIVE_ACTIONS, 20, 1) + rows(CAB_ACTIONS, 680, 1) + rows(WALK_ACTIONS, 680, len(CAB_ACTIONS) + 2)
+    # Beside DONE, under the page: the rows take all of it.
+    reset = plain_button("Reset", ui(anchor=(0, 0), pos=(20, -90), size=(240, 80)), RED, "DEFAULTS", 32,
                          action(KEYS_PAGE, "ControlBindings", "ResetToDefaults"))
-    page = settings_page("Keys", active=False, children=[*heads, *rows, reset])
+    page = settings_page("Keys", active=False, children=[*heads, *items, reset])
     page.setdefault("components", []).insert(0, {"type": "ControlBindings"})
     return page
 

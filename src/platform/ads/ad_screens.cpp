@@ -2,6 +2,7 @@
 
 #include "platform/ads/ads_sdk.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/key_shortcut.h"
 #include "platform/ui/widgets.h"
 
 namespace platform::detail {
@@ -153,6 +154,10 @@ FullScreenParts AdScreens::MakeFullScreen(const std::string& name, const std::st
   parts.status = &status_text;
   parts.close = &AddButton(engine_, overlay, "Close", "Close", Vec2(1.0f, 1.0f), Vec2(-40.0f, -40.0f),
                            Vec2(240.0f, 110.0f), kButton);
+  // Escape and B close the overlay, as they close the game's own panels.
+  auto& close_keys = parts.close->Object().AddComponent<KeyShortcut>();
+  close_keys.keys = {Key::Escape};
+  close_keys.padButtons = {GamepadButton::East};
   parts.learn_more = &AddButton(engine_, card, "Learn More", "Learn more", Vec2(0.5f, 0.08f), Vec2(0.0f),
                                 Vec2(420.0f, 110.0f), kAccent);
   return parts;

@@ -14,8 +14,7 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, kActionCount> kActionNames = {
-    "Accelerate", "Brake", "SteerLeft", "SteerRight", "Handbrake", "WalkForward", "WalkBack", "WalkLeft", "WalkRight"};
+constexpr const auto& kActionNames = EnumNames<Action>::names;
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadAxis::Count)> kAxisNames = {
     "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
@@ -139,6 +138,12 @@ void ActionMap::Reset() {
   set(Action::WalkBack, Key::S, Key::DownArrow, InputBinding::OfAxis(GamepadAxis::LeftY, 1));
   set(Action::WalkLeft, Key::A, Key::LeftArrow, InputBinding::OfAxis(GamepadAxis::LeftX, -1));
   set(Action::WalkRight, Key::D, Key::RightArrow, InputBinding::OfAxis(GamepadAxis::LeftX, 1));
+  // B pauses and goes back, so the horn is on a stick's click.
+  set(Action::Horn, Key::H, Key::Unknown, InputBinding::OfButton(GamepadButton::LeftStick));
+  set(Action::Lights, Key::L, Key::Unknown, InputBinding::OfButton(GamepadButton::West));
+  set(Action::Camera, Key::C, Key::Unknown, InputBinding::OfButton(GamepadButton::North));
+  set(Action::IndicatorLeft, Key::Q, Key::Unknown, InputBinding::OfButton(GamepadButton::LeftShoulder));
+  set(Action::IndicatorRight, Key::E, Key::Unknown, InputBinding::OfButton(GamepadButton::RightShoulder));
 }
 
 void ActionMap::SetKey(Action a, Key key) {
@@ -175,6 +180,14 @@ float ActionMap::ControllerValue(const Input& input, Action a) const {
     }
     default: return 0.0f;
   }
+}
+
+bool ActionMap::KeyOrButtonDown(const Input& input, Action a) const {
+  const ActionBindings& b = Get(a);
+  for (const InputBinding& k : b.keys)
+    if (k.kind == InputBinding::Kind::Key && input.GetKeyDown(k.key)) return true;
+  return b.controller.kind == InputBinding::Kind::PadButton && input.GamepadConnected() &&
+         input.GetGamepadButtonDown(b.controller.button);
 }
 
 float ActionMap::Value(const Input& input, Action a) const {

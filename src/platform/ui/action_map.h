@@ -1,5 +1,5 @@
 #pragma once
-// The player's controls: each driving and walking action has two keys and one controller
+// The player's controls: each driving, cab and walking action has two keys and one controller
 // binding (a gamepad button, a gamepad axis half, or a joystick axis of a wheel or pedals,
 // half or whole travel), read through a dead zone. The vehicle and the walker read actions,
 // never raw keys, so a rebinding drives the truck at once. Saved as controls.json beside the
@@ -20,12 +20,24 @@ class LogSink;
 enum class Action : std::uint8_t {
   Accelerate, Brake, SteerLeft, SteerRight, Handbrake,
   WalkForward, WalkBack, WalkLeft, WalkRight,
+  // The cab's buttons: held (the horn) or pressed once (lights, camera, indicators).
+  Horn, Lights, Camera, IndicatorLeft, IndicatorRight,
   Count
 };
 constexpr std::size_t kActionCount = static_cast<std::size_t>(Action::Count);
 
 std::string_view ActionName(Action action);  // "Accelerate", ...
 std::optional<Action> ActionFromName(std::string_view name);
+
+// Scene files name actions as ActionName does.
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<Action> {
+  static constexpr std::array<std::string_view, kActionCount> names{
+      "Accelerate", "Brake", "SteerLeft", "SteerRight", "Handbrake", "WalkForward", "WalkBack", "WalkLeft", "WalkRight",
+      "Horn", "Lights", "Camera", "IndicatorLeft", "IndicatorRight"};
+};
 
 struct InputBinding {
   enum class Kind : std::uint8_t { None, Key, PadButton, PadAxis, JoyAxis };
@@ -56,7 +68,7 @@ struct ActionBindings {
 class ActionMap {
  public:
   ActionMap() { Reset(); }
-  void Reset();  // the defaults: WASD and the arrows, space; the triggers, left stick and A
+  void Reset();  // the defaults: WASD and the arrows, space, H L C Q E; triggers, left stick and face buttons
 
   const ActionBindings& Get(Action a) const { return bindings_[static_cast<std::size_t>(a)]; }
   // A captured key replaces both keys of the action; a controller binding replaces its one.
@@ -67,6 +79,10 @@ class ActionMap {
   // 0..1: the controller binding's travel past the dead zone, rescaled to the whole range.
   float ControllerValue(const Input& input, Action a) const;
   float Value(const Input& input, Action a) const;
+  // A button-like action: a key held, or the controller binding past half its travel.
+  bool Held(const Input& input, Action a) const { return Value(input, a) >= 0.5f; }
+  // A key or pad button of the action went down this frame (axes have no edge of their own).
+  bool KeyOrButtonDown(const Input& input, Action a) const;
 
   float dead_zone = 0.15f;
 

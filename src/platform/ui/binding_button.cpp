@@ -1,5 +1,6 @@
 #include "platform/ui/binding_button.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,11 @@ constexpr float kAtAnEnd = 0.8f;  // an axis resting this far out is a pedal
 std::string Shown(const InputBinding& b) {
   std::string name = b.Name();
   if (b.kind == InputBinding::Kind::Key && name.size() > 5 && name.ends_with("Arrow")) name.resize(name.size() - 5);
+  if (b.kind == InputBinding::Kind::PadButton && static_cast<std::size_t>(b.button) >= 4) {
+    constexpr std::string_view kShort[] = {"Back", "Guide", "Start", "LS click", "RS click", "LB",
+                                           "RB",   "Up",    "Down",  "Left",     "Right"};
+    name = "Pad " + std::string(kShort[static_cast<std::size_t>(b.button) - 4]);
+  }
   if (b.kind == InputBinding::Kind::PadAxis) {
     constexpr std::string_view kShort[] = {"LS X", "LS Y", "RS X", "RS Y", "LT", "RT"};
     const auto i = static_cast<std::size_t>(b.axis);
@@ -112,6 +118,36 @@ void BindingButton::Update() {
   }
 }
 
+void BindingLabel::OnEnable() { Refresh(); }
+
+void BindingLabel::Refresh() {
+  auto* label = GetComponent<UiText>();
+  if (!label) return;
+  const ActionMap& map = InputOf(GetEngine()).Actions();
+  std::vector<std::string> names;
+  for (Action a : actions) {
+    const InputBinding& b = slot == BindingSlot::Keyboard ? map.Get(a).keys[0] : map.Get(a).controller;
+    if (b.kind == InputBinding::Kind::None) continue;
+    std::string name = Shown(b);
+    if (name.starts_with("Pad ")) name.erase(0, 4);  // the column says it is the pad
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  // Both halves of one axis read as the axis: "LS X" for "LS X-, LS X+".
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (name.size() < 2 || (name.back() != '+' && name.back() != '-')) continue;
+    const std::string other = name.substr(0, name.size() - 1) + (name.back() == '+' ? '-' : '+');
+    if (auto it = std::find(names.begin() + static_cast<std::ptrdiff_t>(i) + 1, names.end(), other); it != names.end()) {
+      names.erase(it);
+      names[i].pop_back();
+    }
+  }
+  if (!extra.empty()) names.push_back(extra);
+  std::string shown;
+  for (const std::string& name : names) shown += (shown.empty() ? "" : ", ") + name;
+  label->text = shown.empty() ? "-" : shown;
+}
+
 void ControlBindings::ResetToDefaults() {
   InputSystem& system = InputOf(GetEngine());
   system.Actions().Reset();
@@ -128,6 +164,10 @@ void RegisterBindingComponents(ComponentRegistry& registry) {
       .Field("slot", &BindingButton::slot)
       .Field("caption", &BindingButton::caption)
       .Method("Listen", &BindingButton::Listen);
+  registry.Register<BindingLabel>("BindingLabel")
+      .Field("actions", &BindingLabel::actions)
+      .Field("slot", &BindingLabel::slot)
+      .Field("extra", &BindingLabel::extra);
   registry.Register<ControlBindings>("ControlBindings").Method("ResetToDefaults", &ControlBindings::ResetToDefaults);
 }
 

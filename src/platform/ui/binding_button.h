@@ -3,9 +3,11 @@
 // its button's click (Listen) waits for the next key (Escape gives up), or for a gamepad button, a stick or
 // trigger pushed, or a wheel's or pedal's axis moved (the gamepad's Back gives up), binds it
 // and saves the controls. While it waits the focus and key shortcuts stand aside.
-// ControlBindings, on the page, puts every action back to its defaults.
+// ControlBindings, on the page, puts every action back to its defaults. BindingLabel, on a
+// text, names actions' bindings wherever a screen lists the controls.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/field_codec.h"
@@ -41,6 +43,16 @@ class BindingButton : public Component {
   bool armed_ = false;  // from the frame after the click on
   std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> pad_rest_{};
   std::array<float, Input::kJoystickAxes> joy_rest_{};
+};
+
+class BindingLabel : public Component {
+ public:
+  std::vector<Action> actions;
+  BindingSlot slot = BindingSlot::Keyboard;
+  std::string extra;  // fixed keys shown after the bindings ("Z" for the hazards)
+
+  void Refresh();
+  void OnEnable() override;
 };
 
 class ControlBindings : public Component {

@@ -53,6 +53,11 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates(const UiFrame&
   return out;
 }
 
+SceneObject* FocusNavigator::Focused() const {
+  SceneObject* object = shown_ ? focused_.Get() : nullptr;
+  return object && object->ActiveInHierarchy() ? object : nullptr;
+}
+
 bool FocusNavigator::Claimed(Key key) const {
   return suspended_ || suspended_this_frame_ || std::find(claimed_keys_.begin(), claimed_keys_.end(), key) != claimed_keys_.end();
 }

@@ -40,9 +40,10 @@ class FocusNavigator {
   // After pointer routing, with this frame's input.
   void Update(const UiFrame& frame, const Input& input);
 
-  // The focused widget's object while the focus shows, else nullptr.
-  SceneObject* Focused() const { return shown_ ? focused_.Get() : nullptr; }
-  bool Shown() const { return shown_ && focused_; }
+  // The focused widget's object while the focus shows on it, else nullptr (also once it is
+  // hidden, before the next input phase moves the focus on).
+  SceneObject* Focused() const;
+  bool Shown() const { return Focused() != nullptr; }
   // Keys and pad buttons the focus used this frame (so key shortcuts leave them alone).
   bool Claimed(Key key) const;
   bool Claimed(GamepadButton button) const;

@@ -28,6 +28,35 @@ void FieldCodec<GamepadButton>::Read(const Json& j, const FieldContext&, Gamepad
   ThrowExpected("a gamepad button name (\"South\", \"Start\", \"A\", ...)", j);
 }
 
+void FieldCodec<std::optional<Action>>::Read(const Json& j, const FieldContext&, std::optional<Action>& out) {
+  if (j.is_string()) {
+    const std::string name = j.get<std::string>();
+    if (name.empty()) {
+      out.reset();
+      return;
+    }
+    if (auto a = ActionFromName(name)) {
+      out = *a;
+      return;
+    }
+  }
+  std::string list;
+  for (std::size_t i = 0; i < kActionCount; ++i) list += (i ? ", " : "") + std::string(ActionName(static_cast<Action>(i)));
+  ThrowExpected("an action (" + list + ") or \"\"", j);
+}
+
+namespace {
+
+// A key or pad button of the action that the focus used this frame works nothing else.
+bool ClaimedByFocus(const FocusNavigator& focus, const Input& input, const ActionBindings& b) {
+  for (const InputBinding& k : b.keys)
+    if (k.kind == InputBinding::Kind::Key && input.GetKeyDown(k.key) && focus.Claimed(k.key)) return true;
+  return b.controller.kind == InputBinding::Kind::PadButton && input.GetGamepadButtonDown(b.controller.button) &&
+         focus.Claimed(b.controller.button);
+}
+
+}  // namespace
+
 bool KeyShortcut::OnTop(const UiButton& button) const {
   const UiFrame& frame = InputOf(GetEngine()).LastUiFrame();
   const UiNode* node = frame.Find(Object());
@@ -43,10 +72,16 @@ void KeyShortcut::Update() {
   const Input& input = system.GetInput();
   // A key the focus used this frame (Enter on the focused button) works nothing else.
   const FocusNavigator& focus = system.Focus();
-  const bool any_held = std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.GetKey(k); }) ||
+  const ActionMap& actions = system.Actions();
+  const bool action_held = action && actions.Held(input, *action);
+  const bool action_down = action && (actions.KeyOrButtonDown(input, *action) || (action_held && !action_held_)) &&
+                           !ClaimedByFocus(focus, input, actions.Get(*action));
+  action_held_ = action_held;
+  const bool any_held = action_held || std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.GetKey(k); }) ||
                         std::any_of(padButtons.begin(), padButtons.end(),
                                     [&](GamepadButton b) { return input.GetGamepadButton(b); });
   const bool went_down =
+      action_down ||
       std::any_of(keys.begin(), keys.end(), [&](Key k) { return input.GetKeyDown(k) && !focus.Claimed(k); }) ||
       std::any_of(padButtons.begin(), padButtons.end(),
                   [&](GamepadButton b) { return input.GetGamepadButtonDown(b) && !focus.Claimed(b); });
@@ -69,7 +104,8 @@ void KeyShortcut::OnDisable() {
 void RegisterKeyShortcut(ComponentRegistry& registry) {
   registry.Register<KeyShortcut>("KeyShortcut")
       .Field("keys", &KeyShortcut::keys)
-      .Field("padButtons", &KeyShortcut::padButtons);
+      .Field("padButtons", &KeyShortcut::padButtons)
+      .Field("action", &KeyShortcut::action);
   registry.Register<SliderKeys>("SliderKeys")
       .Field("keys", &SliderKeys::keys)
       .Field("padButtons", &SliderKeys::padButtons)

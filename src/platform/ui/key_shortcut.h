@@ -4,11 +4,14 @@
 // clicks. Only a press that starts while the button takes input and lies on top (a finger at
 // its centre would reach it, not a panel or an ad over it) counts, so one key can serve
 // buttons that are never on top together (pause and resume). A shortcut whose object is
-// hidden while held lets go without a click.
+// hidden while held lets go without a click. A shortcut with an action takes that action's
+// keys and controller binding from the player's controls as well, so a rebinding works it.
+#include <optional>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/field_codec.h"
+#include "platform/ui/action_map.h"
 #include "platform/ui/input.h"
 
 namespace platform {
@@ -28,10 +31,18 @@ struct FieldCodec<GamepadButton> {
   static Json Write(GamepadButton button) { return std::string(GamepadButtonName(button)); }
 };
 
+// An action by name ("Horn"); "" for none.
+template <>
+struct FieldCodec<std::optional<Action>> {
+  static void Read(const Json& j, const FieldContext&, std::optional<Action>& out);
+  static Json Write(const std::optional<Action>& action) { return action ? std::string(ActionName(*action)) : ""; }
+};
+
 class KeyShortcut : public Component {
  public:
   std::vector<Key> keys;
   std::vector<GamepadButton> padButtons;
+  std::optional<Action> action;
 
   bool Held() const { return held_; }
 
@@ -41,6 +52,7 @@ class KeyShortcut : public Component {
  private:
   bool OnTop(const UiButton& button) const;
   bool held_ = false;
+  bool action_held_ = false;  // last frame, for the edge of an axis binding
 };
 
 // Registers KeyShortcut and SliderKeys.

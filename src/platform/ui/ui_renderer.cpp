@@ -227,7 +227,14 @@ void UiRenderer::DrawFocus(const UiFrame& frame, const UiNode& node) {
     Rect(frame, node, {hi.x - thickness, lo.y + thickness}, {hi.x, hi.y - thickness}, white_uv_, white_uv_, color,
          atlas_.Id());
   };
-  ring(14.0f, 9.0f, Color(1.0f, 0.84f, 0.2f, 1.0f));
+  // Amber on an amber button would read as a bigger button: white there.
+  const Color amber(1.0f, 0.84f, 0.2f, 1.0f), white(1.0f, 1.0f, 1.0f, 1.0f);
+  Color bright = amber;
+  if (const auto* image = node.object->GetComponent<UiImage>()) {
+    const Color own = image->color;
+    if (std::max({std::abs(own.r - amber.r), std::abs(own.g - amber.g), std::abs(own.b - amber.b)}) < 0.35f) bright = white;
+  }
+  ring(14.0f, 9.0f, bright);
   ring(5.0f, 4.0f, Color(0.05f, 0.05f, 0.08f, 0.85f));
 }
 

@@ -86,6 +86,33 @@ TEST(ActionMap, TheFileKeepsEveryBindingAndAFaultLeavesTheDefaults) {
   }
 }
 
+TEST(ActionMap, AFileFromBeforeTheCabActionsGivesThemTheirDefaults) {
+  TempDir dir;
+  LogSink log;
+  WriteFile(dir.Path() / "controls.json", R"({"deadZone": 0.2, "actions": {
+      "Accelerate": {"keys": ["I", ""], "controller": "Pad RightTrigger+"},
+      "WalkLeft": {"keys": ["J", ""], "controller": "Pad LeftX-"}}})");
+  ActionMap map;
+  map.Load(dir.Path() / "controls.json", log);
+  EXPECT_EQ(map.Get(Action::Accelerate).keys[0], InputBinding::OfKey(Key::I));
+  const std::pair<Action, InputBinding> defaults[] = {
+      {Action::Horn, InputBinding::OfKey(Key::H)},         {Action::Lights, InputBinding::OfKey(Key::L)},
+      {Action::Camera, InputBinding::OfKey(Key::C)},       {Action::IndicatorLeft, InputBinding::OfKey(Key::Q)},
+      {Action::IndicatorRight, InputBinding::OfKey(Key::E)}};
+  for (const auto& [action, key] : defaults) EXPECT_EQ(map.Get(action).keys[0], key) << ActionName(action);
+  EXPECT_EQ(map.Get(Action::Horn).controller, InputBinding::OfButton(GamepadButton::LeftStick));
+  // Saved again, the file names every action.
+  map.SetKey(Action::Horn, Key::J);
+  ASSERT_TRUE(map.Save(dir.Path() / "controls.json", log));
+  const std::string text = ReadFile(dir.Path() / "controls.json");
+  for (std::size_t i = 0; i < kActionCount; ++i)
+    EXPECT_NE(text.find("\"" + std::string(ActionName(static_cast<Action>(i))) + "\""), std::string::npos) << i;
+  ActionMap again;
+  again.Load(dir.Path() / "controls.json", log);
+  EXPECT_EQ(again.Get(Action::Horn).keys[0], InputBinding::OfKey(Key::J));
+  EXPECT_EQ(again.Get(Action::WalkLeft).keys[0], InputBinding::OfKey(Key::J));
+}
+
 // A controls page's button in a bare engine, with the input system fed directly.
 class Capture : public ::testing::Test {
  protected:

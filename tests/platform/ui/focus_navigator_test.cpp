@@ -127,5 +127,29 @@ TEST_F(Focus, EnterOnTheFocusedButtonWorksNoShortcutOfTheSameKey) {
   EXPECT_EQ(clicks_[5], 1);
 }
 
+TEST_F(Focus, AnOverlayTakesTheFocusAndGivesItBackWhenItCloses) {
+  Tap(Key::Tab);
+  Tap(Key::RightArrow);
+  ASSERT_EQ(Focused(), "B");
+  // A full-screen overlay with its own button (an ad, a rating request).
+  platform::SceneObject& overlay = AddRect("Overlay", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  overlay.AddComponent<platform::UiImage>();
+  int closes = 0;
+  platform::UiButton& close = AddButton("Close", {0, 0}, {200, 100}, &closes, &overlay);
+  close.onClick.AddListener([&] { overlay.SetActive(false); });
+  Frames();
+  EXPECT_EQ(Focused(), "Close") << "no key needed: the focus was showing";
+  Tap(Key::Enter);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(Focused(), "nothing") << "the overlay is gone";
+  Frames();
+  EXPECT_EQ(Focused(), "A") << "back on the panel under it, from its first button";
+  // A focused button hidden by a script or a routine shows no focus from that moment.
+  buttons_[0]->Object().SetActive(false);
+  EXPECT_EQ(Focused(), "nothing");
+  Frames();
+  EXPECT_EQ(Focused(), "B");
+}
+
 }  // namespace
 }  // namespace ui_testing

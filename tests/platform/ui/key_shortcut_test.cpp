@@ -3,6 +3,7 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_loader.h"
+#include "platform/ui/input_system.h"
 #include "platform/ui/key_shortcut.h"
 #include "platform/ui/slider_keys.h"
 #include "ui_fixture.h"
@@ -110,6 +111,64 @@ TEST_F(Shortcuts, SceneFilesNameKeysAndRefuseUnknownOnes) {
   } catch (const platform::SceneError& e) {
     EXPECT_NE(std::string(e.what()).find("keys.json"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("a key name"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(Shortcuts, AnActionWorksTheButtonByThePlayersBindingsAndFollowsARebinding) {
+  shortcut_->keys.clear();
+  shortcut_->padButtons.clear();
+  shortcut_->action = platform::Action::Horn;
+  platform::ActionMap& actions = platform::InputOf(engine()).Actions();
+  KeyTo(Key::H, true);
+  EXPECT_TRUE(button_->Pressed()) << "the default horn key";
+  KeyTo(Key::H, false);
+  EXPECT_EQ(clicks_, 1);
+
+  actions.SetKey(platform::Action::Horn, Key::J);
+  KeyTo(Key::H, true);
+  KeyTo(Key::H, false);
+  EXPECT_EQ(clicks_, 1) << "the old key is free again";
+  KeyTo(Key::J, true);
+  EXPECT_TRUE(button_->Pressed());
+  KeyTo(Key::J, false);
+  EXPECT_EQ(clicks_, 2);
+
+  // A trigger presses past half its travel and releases below it; one pull, one click.
+  actions.SetController(platform::Action::Horn, platform::InputBinding::OfAxis(platform::GamepadAxis::RightTrigger, 1));
+  input().PushGamepadCount(1);
+  for (float travel : {0.3f, 0.7f, 0.9f}) {
+    input().PushGamepadAxis(platform::GamepadAxis::RightTrigger, travel);
+    Frames();
+    EXPECT_EQ(button_->Pressed(), travel > 0.5f) << travel;
+  }
+  input().PushGamepadAxis(platform::GamepadAxis::RightTrigger, 0.1f);
+  Frames();
+  EXPECT_FALSE(button_->Pressed());
+  EXPECT_EQ(clicks_, 3);
+
+  actions.SetController(platform::Action::Horn, platform::InputBinding::OfButton(GamepadButton::West));
+  input().PushGamepadButton(GamepadButton::West, true);
+  input().PushGamepadButton(GamepadButton::West, false);
+  Frames(2);
+  EXPECT_EQ(clicks_, 4) << "a tap inside one frame still counts";
+}
+
+TEST_F(Shortcuts, SceneFilesNameTheActionAndRefuseAnUnknownOne) {
+  const auto read = [&](const char* name) {
+    const std::string text = std::string(R"({"objects": [{"name": "B", "components": [{"type": "UiButton"},
+        {"type": "KeyShortcut", "keys": [], "action": )") + name + "}]}]}";
+    return platform::ReadSceneJson(engine(), text, "keys.json");
+  };
+  EXPECT_EQ(read(R"("IndicatorLeft")")[0]->GetComponent<platform::KeyShortcut>()->action,
+            platform::Action::IndicatorLeft);
+  EXPECT_FALSE(read(R"("")")[0]->GetComponent<platform::KeyShortcut>()->action.has_value());
+  for (const char* bad : {R"("Fly")", "3"}) {
+    try {
+      read(bad);
+      ADD_FAILURE() << "read " << bad;
+    } catch (const platform::SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("an action (Accelerate,"), std::string::npos) << e.what();
+    }
   }
 }
 
