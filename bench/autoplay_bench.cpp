@@ -27,8 +27,7 @@ constexpr double kLevelSeconds = 900.0;
 
 std::filesystem::path ContentDir() {
   const char* dir = std::getenv("CARGOHAUL_CONTENT_DIR");
-  return std::filesystem::absolute(dir ? std::filesystem::path(dir)
-                                       : std::filesystem::path(__FILE__).parent_path().parent_path() / "content");
+  return std::filesystem::absolute(dir ? std::filesystem::path(dir) : std::filesystem::path(CARGOHAUL_BENCH_CONTENT_DIR));
 }
 
 double Percentile(std::vector<double> v, double p) {

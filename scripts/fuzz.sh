@@ -16,13 +16,26 @@ for src in fuzz/*_fuzz.cpp; do
   targets+=("fuzz_$name")
 done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+# As many at a time as there are cores: each is one process, and the test command's time counts.
+slots=$(nproc)
+pids=()
 for target in "${targets[@]}"; do
   name=${target#fuzz_}
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
   echo "fuzz: $target for ${seconds}s"
-  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>"$build/$target.log" \
-    || { tail -40 "$build/$target.log"; exit 1; }
+  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>"$build/$target.log" &
+  pids+=("$!")
+  while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do wait -n || true; done
 done
+failed=0
+for i in "${!targets[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    echo "fuzz: ${targets[$i]} found a fault:"
+    tail -40 "$build/${targets[$i]}.log"
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
 echo "fuzz: ${#targets[@]} targets ran clean"

@@ -2,7 +2,8 @@
 # Plays N levels one after another in one process and reports its memory after each:
 #   scripts/soak.sh N [--game CARGOHAUL] [--max-growth PERCENT]
 # The autoplay drives them through the HUD from Parking level 1 on, leaving each by Replay and
-# Next in turn (Next goes through the menu to the next level). The last line sums it up: the
+# Next in turn (Next goes through the menu to the next level, and after a mode's last level to
+# the next mode's, so every level comes round). The last line sums it up: the
 # resident memory after the first level, after the first 50 and at most after those. With
 # --max-growth it fails when that later memory grows more than PERCENT over the 50th level's.
 # Without --game it builds and plays the optimised game (build-release).

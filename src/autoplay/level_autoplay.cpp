@@ -2,6 +2,7 @@
 
 #include "autoplay/hud_hands.h"
 #include "core/game_manager.h"
+#include "game/level_session.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/play_ui.h"
 #include "gameplay/scene_lookup.h"
@@ -14,6 +15,46 @@ constexpr const char* kObjectName = "Autoplay";
 constexpr double kReadSeconds = 1.0;  // real seconds a player looks at a panel before pressing on
 
 bool Shown(const platform::Ref<platform::SceneObject>& object) { return object && object->ActiveInHierarchy(); }
+
+const std::vector<LevelItemRef>* LevelsOf(const GameManager& game, LevelMode mode) {
+  switch (mode) {
+    case LevelMode::Hill: return &game.HillLevelsDataList;
+    case LevelMode::Offroad: return &game.OffroadLevelsDataList;
+    case LevelMode::City: return &game.CityLevelsDataList;
+    case LevelMode::Parking: return &game.ParkingLevelsDataList;
+    case LevelMode::None: break;
+  }
+  return nullptr;
+}
+
+LevelItemRef SelectedIn(const GameManager& game, LevelMode mode) {
+  switch (mode) {
+    case LevelMode::Hill: return game.SelectedHillLevel;
+    case LevelMode::Offroad: return game.SelectedOffroadLevel;
+    case LevelMode::City: return game.SelectedCityLevel;
+    case LevelMode::Parking: return game.SelectedParkingLevel;
+    case LevelMode::None: break;
+  }
+  return nullptr;
+}
+
+// The order the mode panel shows them, round again after City.
+LevelMode FollowingMode(LevelMode mode) {
+  switch (mode) {
+    case LevelMode::Hill: return LevelMode::Offroad;
+    case LevelMode::Offroad: return LevelMode::City;
+    case LevelMode::City: return LevelMode::Parking;
+    case LevelMode::Parking: return LevelMode::Hill;
+    case LevelMode::None: break;
+  }
+  return LevelMode::None;
+}
+
+// The mode's last level, the one whose Next has no next level to go to.
+bool LastOfItsMode(const GameManager& game, LevelMode mode, const LevelItemRef& level) {
+  const auto* levels = LevelsOf(game, mode);
+  return level && levels && !levels->empty() && level == levels->back();
+}
 
 }  // namespace
 
@@ -38,6 +79,8 @@ void LevelAutoplay::Update() {
     run_ = std::make_unique<LevelRun>(GetEngine(), options);
     left_ = false;
     ended_at_ = -1.0;
+    menu_mode_ = LevelMode::None;
+    menu_level_ = 0;
   }
   if (!run_) return;
   if (!run_->Finished()) {
@@ -81,7 +124,16 @@ void LevelAutoplay::AfterLevel() {
   if (!panel) return;
   const bool next_wanted = then == Then::Next || (then == Then::ReplayThenNext && played_ % 2 == 0);
   const bool next = next_wanted && Shown(hud->LevelCompletePanel);
-  if (auto* button = FindDescendant(*panel, next ? "Next" : "Replay"); button && hands_->Tap(*button)) left_ = true;
+  if (auto* button = FindDescendant(*panel, next ? "Next" : "Replay"); button && hands_->Tap(*button)) {
+    left_ = true;
+    const GameManager* game = GameManager::Instance();
+    const LevelItemRef played = game ? SelectedLevelOf(*game) : nullptr;
+    if (next && played) {
+      const bool last = LastOfItsMode(*game, ActiveMode(*game), played);
+      menu_mode_ = last ? FollowingMode(ActiveMode(*game)) : ActiveMode(*game);
+      menu_level_ = last ? 1 : played->Id + 1;
+    }
+  }
 }
 
 bool LevelAutoplay::Tapped(platform::SceneObject* button) {
@@ -98,16 +150,26 @@ void LevelAutoplay::ThroughTheMenu() {
   platform::Engine& engine = GetEngine();
   // The menu keeps panels about that are slid away or covered: the way on is the first of
   // these, furthest along first, that a finger can reach.
-  const char* mode = "Parking";
-  if (const GameManager* game = GameManager::Instance()) {
-    if (game->IsOffroadMode) mode = "Offroad";
-    else if (game->IsHillMode) mode = "Hill";
-    else if (game->IsCityMode) mode = "City";
+  const GameManager* game = GameManager::Instance();
+  LevelMode going_to = menu_mode_;
+  if (going_to == LevelMode::None) going_to = game ? ActiveMode(*game) : LevelMode::Parking;
+  if (going_to == LevelMode::None) going_to = LevelMode::Parking;
+  const std::string mode = ModeName(going_to);
+  // The menu offers the highest level open; once a mode has been played through, that is not
+  // the one after the level played.
+  if (menu_level_ > 0 && game && ActiveMode(*game) == menu_mode_) {
+    const LevelItemRef offered = SelectedIn(*game, menu_mode_);
+    platform::SceneObject* wanted =
+        engine.FindByPath("/Canvas/" + mode + "LevelsPanel/Grid/Level" + std::to_string(menu_level_));
+    platform::Vec2 at;
+    if ((!offered || offered->Id != menu_level_) && wanted && hands_->Reachable(*wanted, at, nullptr) &&
+        Tapped(wanted))
+      return;
   }
   const std::string ways[] = {"/AdSdk/Interstitial Ad/Close",
                               "/Canvas/CrossPromoPopUp/Holder/Close",
-                              std::string("/Canvas/") + mode + "LevelsPanel/Play",
-                              std::string("/Canvas/ModeSelectionPanel/") + mode,
+                              "/Canvas/" + mode + "LevelsPanel/Play",
+                              "/Canvas/ModeSelectionPanel/" + mode,
                               "/Canvas/TrailerSelectionPanel/PlayTrailer",
                               "/Canvas/TruckSelectionPanel/PlayTruck",
                               "/Canvas/MainMenuPanel/Play"};

@@ -4,13 +4,16 @@
 // watch any level being driven (--autoplay), a script can play one (the autoplay command) and
 // the soak can go on from level to level. After a level it leaves the end panel alone, or
 // presses Replay or Next as asked (or each in turn); after Next it finds its way through the
-// menu's showroom, mode and level panels to the next level, as a player would.
+// menu's showroom, mode and level panels to the next level, as a player would; after a mode's
+// last level, Next goes on to the next mode's level 1 (Parking, Hill, Offroad, City, round
+// again), so a long soak keeps playing every level in turn.
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "autoplay/autoplay_report.h"
 #include "autoplay/level_run.h"
+#include "gameplay/level_mode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -48,5 +51,9 @@ class LevelAutoplay : public platform::Component {
   double ended_at_ = -1.0;  // real time the last run ended
   bool left_ = false;       // the end panel's Replay or Next has been pressed
   double menu_tap_ = -1.0;  // real time of the last press in the menu
+  // Where the menu walk after Next goes: the level after the one played, or after a mode's
+  // last level the next mode's first (the menu itself offers the highest level open).
+  LevelMode menu_mode_ = LevelMode::None;  // None: the mode played
+  int menu_level_ = 0;                     // 0: the one the menu offers
   std::unique_ptr<HudHands> hands_;
 };

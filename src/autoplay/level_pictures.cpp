@@ -11,9 +11,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/engine/scene_object.h"
+#include "platform/render/directional_light.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/sky_material.h"
 
 namespace {
 
@@ -148,6 +150,10 @@ std::optional<std::string> DrawLevelSheet(platform::Engine& engine, const std::f
     auto roots = platform::ReadSceneJson(engine, scene.dump(), "level picture");
     engine.AdoptRoots(std::move(roots), engine.ActiveSceneName());
     for (int i = 0; i < kSettleFrames; ++i) frame();
+    // Night and storm levels drawn by day, so their roads and tracks show: the scene's own sky
+    // and ambient, the sun full (the storm's lightning dims it between flashes).
+    platform::SetSceneSky(engine, nullptr);
+    for (auto* sun : engine.FindObjectsOfType<platform::DirectionalLight>()) sun->intensity = std::max(sun->intensity, 1.0f);
     const platform::Image shot = renderer->Capture(engine);
     if (!shot.Valid()) return "nothing was drawn to capture";
 
