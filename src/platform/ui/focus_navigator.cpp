@@ -45,8 +45,9 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates(const UiFrame&
     if (!button && !slider) continue;
     const Vec2 centre = frame.ToScreen(node, node.to_canvas.Apply(node.box.Center()));
     if (centre.x < 0 || centre.y < 0 || centre.x > frame.screen.x || centre.y > frame.screen.y) continue;
-    if (PointerRouter::HitTest(frame, centre).object != &object) continue;  // covered, or passed over
+    // The parent walk first: it is cheap, and a drive's HUD keeps most buttons under KeyFocusOff.
     if (UnderFocusOff(object)) continue;
+    if (PointerRouter::HitTest(frame, centre).object != &object) continue;  // covered, or passed over
     out.push_back({&object, button, slider, centre});
   }
   std::sort(out.begin(), out.end(), ReadingOrder);
