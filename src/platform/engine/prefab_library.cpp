@@ -29,6 +29,7 @@ bool IsPlainName(const std::string& name) {
 void PrefabLibrary::AddSource(std::string label, Source source) {
   sources_.push_back(NamedSource{std::move(label), std::move(source)});
   made_.clear();
+  from_files_.clear();  // the new source may claim names files gave before
 }
 
 std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::Get(const std::string& name) const {
@@ -62,6 +63,7 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::Get(const std::strin
   } catch (const std::runtime_error& e) {
     throw PrefabError("prefab '" + name + "': " + e.what());
   }
+  if (auto it = from_files_.find(name); it != from_files_.end() && it->second.doc == read) return it->second.prefab;
   const nlohmann::json* doc = read.get();
   if (doc->is_object() && doc->contains("objects")) {
     if (doc->size() != 1 || !(*doc)["objects"].is_array() || (*doc)["objects"].size() != 1)
@@ -69,7 +71,9 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::Get(const std::strin
     doc = &(*doc)["objects"][0];
   }
   if (!doc->is_object()) throw PrefabError("prefab '" + name + "': " + file.string() + ": expected an object entry");
-  return std::make_shared<const Prefab>(Prefab{*doc, file.string()});
+  auto made = std::make_shared<const Prefab>(Prefab{*doc, file.string()});
+  if (files_) from_files_[name] = FromFile{read, made};
+  return made;
 }
 
 }  // namespace platform

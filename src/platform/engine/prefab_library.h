@@ -54,6 +54,13 @@ class PrefabLibrary {
   ParsedFiles* files_;
   std::vector<NamedSource> sources_;
   mutable std::unordered_map<std::string, std::shared_ptr<const Prefab>> made_;  // by the sources
+  // File prefabs by name, with the parsed file they were taken from: while the file reads back
+  // as the same parsed document, its entry is not copied again.
+  struct FromFile {
+    std::shared_ptr<const nlohmann::json> doc;
+    std::shared_ptr<const Prefab> prefab;
+  };
+  mutable std::unordered_map<std::string, FromFile> from_files_;
 };
 
 }  // namespace platform

@@ -72,3 +72,26 @@ TEST(PrefabLibrarySources, EachNameIsMadeOnceUntilASourceIsAdded) {
   EXPECT_EQ(library.Find("rigs/A").entry["name"], "rigs/A");
   EXPECT_EQ(made, 3);
 }
+
+TEST(PrefabLibraryFiles, AnUnchangedFileGivesTheSamePrefabAndAnEditIsSeen) {
+  TempDir dir;
+  const auto file = dir.Path() / "crate.json";
+  Write(file, R"({"name": "Crate1"})");
+  ParsedFiles files;
+  PrefabLibrary library(dir.Path(), &files);
+  const auto first = library.Get("crate");
+  EXPECT_EQ(library.Get("crate"), first) << "the entry is not copied again";
+  Write(file, R"({"name": "Crate2"})");
+  const auto edited = library.Get("crate");
+  EXPECT_NE(edited, first);
+  EXPECT_EQ(edited->entry["name"], "Crate2");
+  EXPECT_EQ(first->entry["name"], "Crate1") << "a prefab handed out stays as it was";
+
+  library.AddSource("claims crate", [](const std::string& name) -> std::optional<nlohmann::json> {
+    return nlohmann::json{{"name", name + " from source"}};
+  });
+  EXPECT_EQ(library.Get("crate")->entry["name"], "crate from source");
+
+  PrefabLibrary unshared(dir.Path());  // no parsed files: each read is a fresh copy
+  EXPECT_NE(unshared.Get("crate"), unshared.Get("crate"));
+}
