@@ -274,6 +274,8 @@ void Engine::LoadSceneNow(const std::string& name) {
   // Read everything first: a faulty file leaves the loaded scene as it was.
   auto roots = ReadSceneFile(*this, ScenePath(name));
   UnloadScene();
+  // A scene's physics starts on a whole step, so a scene plays the same however long the game ran before.
+  fixed_accumulator_ = 0;
   AdoptRoots(std::move(roots), name);
 }
 

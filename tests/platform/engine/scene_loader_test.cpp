@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/enable_actions.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/ui/widgets.h"
@@ -488,4 +490,35 @@ TEST_F(SceneFiles, ARunTimeSceneSwitchReportsAnyFailure) {
   EXPECT_EQ(*engine().LastSceneError(), "scene Hungry could not be loaded: std::bad_alloc");
   EXPECT_TRUE(engine().Log().Contains("error: scene Hungry could not be loaded: std::bad_alloc"));
   EXPECT_EQ(engine().ActiveSceneName(), "Good") << "read before anything changed";
+}
+
+namespace {
+
+class Stepper : public Component {
+ public:
+  void FixedUpdate() override { ++steps; }
+  int steps = 0;
+};
+
+}  // namespace
+
+// A scene loaded after the game has run a while steps its physics as one loaded first does:
+// Replay and Next must give the same level as a fresh start.
+TEST_F(SceneFiles, ANewSceneStepsAsIfTheGameHadJustStarted) {
+  engine().Registry().Register<Stepper>("Stepper");
+  Scene("Steps", R"({"objects": [{"name": "Stepper", "components": [{"type": "Stepper"}]}]})");
+  auto play = [&](int frames_before) {
+    harness_.Frames(frames_before);  // leaves part of a step over from before
+    engine().LoadScene("Steps");
+    harness_.Frames(1);
+    std::vector<int> steps;
+    for (int i = 0; i < 12; ++i) {
+      harness_.Frames(1);
+      steps.push_back(engine().FindByPath("/Stepper")->GetComponent<Stepper>()->steps);
+    }
+    return steps;
+  };
+  const std::vector<int> first = play(0);
+  EXPECT_EQ(first.back(), 10) << "12 frames of 1/60 s hold 10 steps of 1/50 s";
+  for (const int before : {1, 2, 4, 7}) EXPECT_EQ(play(before), first) << before << " frames before";
 }
