@@ -187,6 +187,7 @@ void AddAutoplayScriptCommands(platform::ScriptRunner& runner) {
                   *count, completed, start, settled, std::min(kSettleLevels, *count), std::max(peak, settled), growth);
     std::cout << summary << std::endl;
     autoplay.then = LevelAutoplay::Then::Stay;
+    if (completed < *count) return std::to_string(*count - completed) + " of the soak's levels were not completed";
     if (max_growth && *count > kSettleLevels && growth > *max_growth)
       return std::string("the resident memory grew more than ") + args[1] + "% after the first levels";
     return std::nullopt;
