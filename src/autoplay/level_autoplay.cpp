@@ -16,17 +16,6 @@ constexpr double kReadSeconds = 1.0;  // real seconds a player looks at a panel 
 
 bool Shown(const platform::Ref<platform::SceneObject>& object) { return object && object->ActiveInHierarchy(); }
 
-const std::vector<LevelItemRef>* LevelsOf(const GameManager& game, LevelMode mode) {
-  switch (mode) {
-    case LevelMode::Hill: return &game.HillLevelsDataList;
-    case LevelMode::Offroad: return &game.OffroadLevelsDataList;
-    case LevelMode::City: return &game.CityLevelsDataList;
-    case LevelMode::Parking: return &game.ParkingLevelsDataList;
-    case LevelMode::None: break;
-  }
-  return nullptr;
-}
-
 LevelItemRef SelectedIn(const GameManager& game, LevelMode mode) {
   switch (mode) {
     case LevelMode::Hill: return game.SelectedHillLevel;
@@ -57,6 +46,17 @@ bool LastOfItsMode(const GameManager& game, LevelMode mode, const LevelItemRef& 
 }
 
 }  // namespace
+
+const std::vector<LevelItemRef>* LevelsOf(const GameManager& game, LevelMode mode) {
+  switch (mode) {
+    case LevelMode::Hill: return &game.HillLevelsDataList;
+    case LevelMode::Offroad: return &game.OffroadLevelsDataList;
+    case LevelMode::City: return &game.CityLevelsDataList;
+    case LevelMode::Parking: return &game.ParkingLevelsDataList;
+    case LevelMode::None: break;
+  }
+  return nullptr;
+}
 
 LevelAutoplay& LevelAutoplay::Of(platform::Engine& engine) {
   for (platform::SceneObject* root : engine.Roots())

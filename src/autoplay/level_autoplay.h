@@ -10,14 +10,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "autoplay/autoplay_report.h"
 #include "autoplay/level_run.h"
+#include "core/level_item.h"
 #include "gameplay/level_mode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
+class GameManager;
 class LevelManager;
+
+// The catalogue's levels of a mode; none for LevelMode::None.
+const std::vector<LevelItemRef>* LevelsOf(const GameManager& game, LevelMode mode);
 
 class LevelAutoplay : public platform::Component {
  public:

@@ -8,21 +8,6 @@
 #include "core/preference_keys.h"
 #include "platform/engine/engine.h"
 
-namespace {
-
-const std::vector<LevelItemRef>* LevelsOf(const GameManager& game, LevelMode mode) {
-  switch (mode) {
-    case LevelMode::Hill: return &game.HillLevelsDataList;
-    case LevelMode::Offroad: return &game.OffroadLevelsDataList;
-    case LevelMode::City: return &game.CityLevelsDataList;
-    case LevelMode::Parking: return &game.ParkingLevelsDataList;
-    case LevelMode::None: break;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 std::string ProvenLevel::Describe() const {
   if (!Proven()) {
     std::string text = report.level + " with " + report.rig + ": NOT PROVEN";

@@ -9,9 +9,9 @@
 // Object references are absolute paths within the file ("/Canvas/PlayPanel").
 //
 // An entry with "prefab": NAME instances a prefab (see PrefabLibrary) instead:
-//   {"name": "Truck3", "prefab": "rigs/Truck3", "tag": "Player", "active": false, "position": [...],
-//    "overrides": [{"path": "DriverCamera", "component": "Camera", "field": "farClipPlane", "value": 300},
-//                  {"path": "Body/Lamp", "active": false}],
+//   {"name": "Crate2", "prefab": "props/Crate", "tag": "Pickup", "active": false, "position": [...],
+//    "overrides": [{"path": "Lid/Light", "component": "PointLight", "field": "range", "value": 4},
+//                  {"path": "Lid/Label", "active": false}],
 //    "components": [...], "children": [...]}
 // name, tag, active and the transform replace the prefab root's; an override addresses a
 // descendant by child path ("" = the root) and sets a component field ("enabled" too), or object
