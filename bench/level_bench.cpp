@@ -1,5 +1,5 @@
 // The level scene. Loading "GamePlay" to its first frame, against parsing the scene's and its
-// layouts' JSON alone (the least any load must do); a headless frame of the heaviest City
+// layouts' JSON alone with RapidJSON (the least any load must do); a headless frame of the heaviest City
 // level with its traffic and walkers, against the same level with both hidden; and the frame
 // drawn at 1280x720, quality 1, on one Hill, City and Parking level, against an empty frame in
 // the same window. Rendering runs on SDL's offscreen driver without a display, or in the X
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include "game/game_setup.h"
 #include "game/level_session.h"
@@ -71,7 +71,13 @@ void LoadGamePlayToFirstFrame(benchmark::State& state) {
   double parse_ms = 0, load_ms = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    for (const auto& text : files) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    // The fastest parser Debian packages, as the scene-load benchmark compares against.
+    for (const auto& text : files) {
+      rapidjson::Document doc;
+      doc.Parse(text.data(), text.size());
+      if (doc.HasParseError()) state.SkipWithError("RapidJSON could not parse a level file");
+      benchmark::DoNotOptimize(doc);
+    }
     auto t1 = std::chrono::steady_clock::now();
     game.Open(LevelMode::City, kHeaviestCity);
     game.Frames(1);
