@@ -2,8 +2,9 @@
 // the game has it (built from the catalogue with its meshes and sounds, a VehicleController
 // and a VehicleTrailer on our physics world, stepped through the engine: one 20 ms frame is
 // one physics step with the vehicles' updates) against bare Bullet running the same bodies —
-// compound chassis, ray-cast wheels with the same suspension, the same 6-DOF coupling — with
-// the same speed rule, the wheel rays cast alike (past the own chassis, exact against boxes).
+// compound chassis of the same boxes, ray-cast wheels with the same suspension, the same 6-DOF
+// coupling — with the same speed rule, the wheel rays cast alike (past the own chassis, exact
+// against boxes).
 // Both run in alternating blocks in one benchmark; x_bare is the ratio; the target is 1.3x.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -175,15 +177,32 @@ struct BareVehicle {
   }
 };
 
+// Every solid box of a driven rig as the builder makes it, in the rig's frame: the same compound
+// children our side's chassis gets (the trailer's headboard and stakes too). The builder turns
+// no object that carries a collider; the bare rig refuses one that it does.
+void CollectBoxes(const json& object, Vec3 at, BareVehicle& v) {
+  if (!object.value("active", true)) return;
+  if (auto p = object.find("position"); p != object.end()) at += Vec3((*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>());
+  const auto vec = [](const json& c, const char* key) {
+    const json& a = c.at(key);
+    return Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+  };
+  const bool turned = object.contains("rotation") && vec(object, "rotation") != Vec3(0.0f);
+  for (const auto& c : object.value("components", json::array())) {
+    if (c.value("type", "") != "BoxCollider" || c.value("isTrigger", false)) continue;
+    if (turned) throw std::runtime_error(object.value("name", "") + ": the bare rig has no turned boxes");
+    v.AddBox(vec(c, "size"), at + (c.contains("center") ? vec(c, "center") : Vec3(0.0f)));
+  }
+  for (const auto& child : object.value("children", json::array())) CollectBoxes(child, at, v);
+}
+
 BareVehicle BareTruck(const json& truck) {
   BareVehicle v;
-  const float length = Num(truck, "length"), width = Num(truck, "width"), cab = Num(truck, "cabLength");
-  const float r = Num(truck, "wheelRadius"), frameBottom = r + 0.1f;
+  const float width = Num(truck, "width"), r = Num(truck, "wheelRadius");
   v.mass = Num(truck, "mass");
   v.com = Vec3(0.0f, r + 0.1f, 0.0f);
   v.shape = std::make_unique<btCompoundShape>();
-  v.AddBox(Vec3(width - 0.3f, 0.45f, length), Vec3(0.0f, frameBottom + 0.225f, 0.0f));
-  v.AddBox(Vec3(width, 1.9f, cab), Vec3(0.0f, frameBottom + 0.45f + 0.95f, length * 0.5f - cab * 0.5f));
+  CollectBoxes(rigs::BuildTruck(truck, rigs::GameRigNames(), rigs::RigVariant::Driven), Vec3(0.0f), v);
   const auto& axles = truck.at("axles");
   for (std::size_t a = 0; a < axles.size(); ++a)
     for (float side : {-1.0f, 1.0f})
@@ -191,13 +210,13 @@ BareVehicle BareTruck(const json& truck) {
   return v;
 }
 
-BareVehicle BareTrailer(const json& trailer) {
+BareVehicle BareTrailer(const json& trailer, const json& catalogue) {
   BareVehicle v;
   const float width = Num(trailer, "width"), deck = Num(trailer, "deckHeight"), r = Num(trailer, "wheelRadius");
   v.mass = Num(trailer, "mass");
   v.com = Vec3(0.0f, deck - 0.3f, 0.0f);
   v.shape = std::make_unique<btCompoundShape>();
-  v.AddBox(Vec3(width, 0.4f, Num(trailer, "length")), Vec3(0.0f, deck + 0.2f, 0.0f));
+  CollectBoxes(rigs::BuildTrailer(trailer, catalogue, rigs::GameRigNames(), rigs::RigVariant::Driven), Vec3(0.0f), v);
   for (const auto& z : trailer.at("axles"))
     for (float side : {-1.0f, 1.0f}) v.wheels.push_back({Vec3(side * (width * 0.5f - 0.3f), r - 0.12f, z.get<float>()), r, false, false});
   return v;
@@ -216,7 +235,7 @@ struct BareRig {
   // Bullet's vehicle ray caster stands only on rigid bodies: the ground is a static one.
   btBoxShape ground_shape{btVector3(100.0f, 0.5f, 100.0f)};
   btRigidBody ground{btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &ground_shape)};
-  BareVehicle truck = BareTruck(truck_model), trailer = BareTrailer(trailer_model);
+  BareVehicle truck = BareTruck(truck_model), trailer = BareTrailer(trailer_model, catalogue);
   std::unique_ptr<btGeneric6DofSpring2Constraint> joint;
   float max_force = 0, trailer_rolling = 0;
 
@@ -335,6 +354,10 @@ void RigStep(benchmark::State& state) {
   BareRig bare;
   EngineRig ours;
   if (!ours.hitch->Seated()) state.SkipWithError("the trailer did not couple");
+  // The ground, then the truck's and the trailer's boxes: one collider each on our side.
+  const std::size_t bare_boxes = 1 + bare.truck.boxes.size() + bare.trailer.boxes.size();
+  if (ours.engine.GetSystem<platform::PhysicsWorld>()->ColliderCount() != bare_boxes)
+    state.SkipWithError("the bare rig has not the same boxes as ours");
   constexpr int kBlock = 25;
   double bare_us = 0, ours_us = 0;
   for (auto _ : state) {
