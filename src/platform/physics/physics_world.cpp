@@ -83,12 +83,15 @@ PhysicsWorld& RequirePhysics(Engine& engine, const char* who) {
 
 namespace physics_internal {
 
-std::uint64_t ChainHash(const SceneObject& object) {
+std::uint64_t ChainHash(const SceneObject& object, const SceneObject* stop) {
   std::uint64_t h = 1469598103934665603ull;
-  for (const SceneObject* o = &object; o; o = o->Parent()) {
+  const SceneObject* o = &object;
+  for (; o && o != stop; o = o->Parent()) {
     h = (h ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
     h = (h ^ o->TransformVersion()) * 1099511628211ull;
   }
+  // No longer below stop: a parent changed, which the chain must show.
+  if (stop && !o) h = (h ^ 1u) * 1099511628211ull;
   return h;
 }
 
@@ -147,6 +150,7 @@ void WorldImpl::RemoveCollider(ColliderRec& rec) {
   ForgetParticipant(rec.id, rec.role == Role::Trigger);
   // The compound still points at this shape until its body is rebuilt: rebuild now.
   if (rec.owner) {
+    std::erase(rec.owner->owned, &rec);
     auto& children = rec.owner->colliders;
     children.erase(std::remove(children.begin(), children.end(), &rec), children.end());
     RebuildBody(*rec.owner);
@@ -183,6 +187,13 @@ void WorldImpl::RemoveJoint(JointRec& rec) {
       joints.erase(it);
       break;
     }
+}
+
+void WorldImpl::SetOwner(ColliderRec& rec, BodyRec* owner) {
+  if (rec.owner == owner) return;
+  if (rec.owner) std::erase(rec.owner->owned, &rec);
+  rec.owner = owner;
+  if (owner) owner->owned.push_back(&rec);
 }
 
 void WorldImpl::AddListener(StepListener* listener) { listeners.push_back(listener); }
@@ -228,6 +239,12 @@ void WorldImpl::ResolveColliders() {
   if (!structure_dirty && !colliders_touched && epoch == colliders_resolved_at) return;
   colliders_resolved_at = epoch;
   colliders_touched = false;
+  for (auto& [id, b] : bodies) b->chain_now = ChainHash(b->body->Object());
+  const auto chain_of = [](const ColliderRec& rec) {
+    const SceneObject& o = rec.collider->Object();
+    if (!rec.owner) return std::pair<std::uint64_t, std::uint64_t>{ChainHash(o), 0};
+    return std::pair<std::uint64_t, std::uint64_t>{ChainHash(o, &rec.owner->body->Object()), rec.owner->chain_now};
+  };
   for (auto& [id, rec_ptr] : colliders) {
     ColliderRec& rec = *rec_ptr;
     Collider& c = *rec.collider;
@@ -235,8 +252,8 @@ void WorldImpl::ResolveColliders() {
     // their colliders are placed once the bodies are back on their steps.
     if (rec.role == Role::Body && rec.owner && rec.owner->shown_chain && !rec.resolve_dirty && !structure_dirty)
       continue;
-    const std::uint64_t chain = ChainHash(c.Object());
-    const bool moved = chain != rec.chain;
+    auto chain = chain_of(rec);
+    const bool moved = chain.first != rec.chain || chain.second != rec.owner_chain;
     if (moved || rec.resolve_dirty || structure_dirty) {
       BodyRec* owner = nullptr;
       for (SceneObject* o = &c.Object(); o && !owner; o = o->Parent())
@@ -251,8 +268,9 @@ void WorldImpl::ResolveColliders() {
           ForgetParticipant(rec.id, rec.role == Role::Trigger);
         }
         if (role != rec.role) rec.object.reset();
-        rec.owner = owner;
+        SetOwner(rec, owner);
         rec.role = role;
+        chain = chain_of(rec);
       }
       const Vec3 scale = glm::abs(c.Object().WorldScale());
       if (scale != rec.built_scale) rec.shape_dirty = true;
@@ -277,7 +295,8 @@ void WorldImpl::ResolveColliders() {
       } else {
         PlaceLooseCollider(rec);
       }
-      rec.chain = chain;
+      rec.chain = chain.first;
+      rec.owner_chain = chain.second;
       rec.resolve_dirty = false;
     } else if (rec.role == Role::Trigger && rec.owner && rec.in_world) {
       rec.object->setWorldTransform(MakeTransform(c.Object().WorldRotation(), c.Object().WorldPosition()) *
@@ -548,11 +567,14 @@ void WorldImpl::Step(float seconds) {
       b->previous = b->rb->getWorldTransform();
       b->has_previous = true;
     }
-  for (auto* listener : std::vector<StepListener*>(listeners)) listener->BeforePhysicsStep(seconds);
+  // A copy: a listener may leave (or another join) while they are called.
+  listeners_now = listeners;
+  for (auto* listener : listeners_now) listener->BeforePhysicsStep(seconds);
   world.stepSimulation(seconds, 0, seconds);
   poses_synced = false;
   WriteBack();
-  for (auto* listener : std::vector<StepListener*>(listeners)) listener->AfterPhysicsStep(seconds);
+  listeners_now = listeners;
+  for (auto* listener : listeners_now) listener->AfterPhysicsStep(seconds);
   GatherContacts();
   SendEvents();
 }
@@ -567,9 +589,10 @@ void WorldImpl::WriteBack() {
     o.SetWorldPosition(FromBt(t.getOrigin()) - r * (b->body->CenterOfMass() * o.WorldScale()));
   }
   // Our own writes are not moves by hand.
-  for (BodyRec* b : bodies_by_depth) b->chain = ChainHash(b->body->Object());
-  for (auto& [id, c] : colliders)
-    if (c->owner) c->chain = ChainHash(c->collider->Object());
+  for (BodyRec* b : bodies_by_depth) {
+    b->chain = ChainHash(b->body->Object());
+    for (ColliderRec* c : b->owned) c->owner_chain = b->chain;
+  }
 }
 
 namespace {
@@ -583,7 +606,8 @@ void WorldImpl::ShowBetweenSteps(float fraction) {
   if (std::none_of(bodies_by_depth.begin(), bodies_by_depth.end(), [](const BodyRec* b) { return Interpolated(*b); })) return;
   // A body moved by hand since the step keeps that move: it is neither drawn between steps
   // nor put back afterwards.
-  std::vector<bool> moved;
+  std::vector<char>& moved = moved_scratch;
+  moved.clear();
   for (BodyRec* b : bodies_by_depth) moved.push_back(b->chain != ChainHash(b->body->Object()));
   const btScalar t = std::clamp(fraction, 0.0f, 1.0f);
   // Parents first: a body's object may carry another's.
@@ -604,7 +628,8 @@ void WorldImpl::ShowBetweenSteps(float fraction) {
 void WorldImpl::ShowStepped() {
   poses_synced = false;
   // Which were left alone since they were drawn, before any is put back.
-  std::vector<BodyRec*> untouched;
+  std::vector<BodyRec*>& untouched = untouched_scratch;
+  untouched.clear();
   for (BodyRec* b : bodies_by_depth) {
     if (!b->shown_chain) continue;
     if (b->in_world && *b->shown_chain == ChainHash(b->body->Object())) untouched.push_back(b);
@@ -620,10 +645,10 @@ void WorldImpl::ShowStepped() {
     o.SetWorldPosition(FromBt(t.getOrigin()) - r * (b->body->CenterOfMass() * o.WorldScale()));
   }
   // Back where physics has them: not moves by hand.
-  for (BodyRec* b : untouched) b->chain = ChainHash(b->body->Object());
-  for (auto& [id, c] : colliders)
-    if (c->owner && std::find(untouched.begin(), untouched.end(), c->owner) != untouched.end())
-      c->chain = ChainHash(c->collider->Object());
+  for (BodyRec* b : untouched) {
+    b->chain = ChainHash(b->body->Object());
+    for (ColliderRec* c : b->owned) c->owner_chain = b->chain;
+  }
 }
 
 }  // namespace physics_internal

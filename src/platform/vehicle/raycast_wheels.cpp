@@ -129,6 +129,7 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
   const Mat4 body_to_world = body.LocalToWorld();
   const Quat body_rotation = body.WorldRotation();
   const Vec3 body_scale = body.WorldScale();
+  const bool unscaled = body_scale == Vec3(1.0f);  // dividing by one would change nothing
   // The wheels mostly share one parent: its inverse once per call.
   const SceneObject* parent = nullptr;
   Mat4 world_to_parent(1.0f);
@@ -145,14 +146,22 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
     wheel->state_.steer_angle = info.m_steering;
     const Vec3 drop(0.0f, info.m_suspensionRestLength1 - info.m_raycastInfo.m_suspensionLength, 0.0f);
     const Vec3 at = wheel->rest_local_ + drop;
-    const Vec3 world = Vec3(body_to_world * Vec4(at / glm::max(body_scale, Vec3(1e-6f)), 1.0f));
-    const Quat turn = glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) * glm::angleAxis(info.m_rotation, Vec3(1, 0, 0));
+    const Vec3 world = Vec3(body_to_world * Vec4(unscaled ? at : at / glm::max(body_scale, Vec3(1e-6f)), 1.0f));
+    // Unsteered wheels (most of them) skip the turn about the up axis: it would be exactly none.
+    const Quat spin = glm::angleAxis(info.m_rotation, Vec3(1, 0, 0));
+    const Quat turn = info.m_steering == 0.0f ? spin : glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) * spin;
     const Quat world_rotation = body_rotation * turn * wheel->rest_rotation_;
     SceneObject& o = wheel->Object();
     if (o.Parent() != parent) {
       parent = o.Parent();
-      world_to_parent = parent ? glm::inverse(parent->LocalToWorld()) : Mat4(1.0f);
-      parent_rotation_inverse = parent ? glm::inverse(parent->WorldRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+      if (parent && parent->Parent() == &body) {
+        // A group right on the body: its pose from the body's, the same sums as through the parents.
+        world_to_parent = glm::inverse(body_to_world * parent->LocalMatrix());
+        parent_rotation_inverse = glm::inverse(body_rotation * parent->LocalRotation());
+      } else {
+        world_to_parent = parent ? glm::inverse(parent->LocalToWorld()) : Mat4(1.0f);
+        parent_rotation_inverse = parent ? glm::inverse(parent->WorldRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+      }
     }
     o.SetLocalPosition(Vec3(world_to_parent * Vec4(world, 1.0f)));
     o.SetLocalRotation(parent_rotation_inverse * world_rotation);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/events.h"
@@ -70,7 +71,10 @@ struct ColliderRec : Participant {
   bool in_world = false;
   bool shape_dirty = true;
   bool resolve_dirty = true;
+  // The objects' poses last seen: a carried collider's chain covers only the objects below its
+  // body's, and owner_chain is that body's chain, so a body's pose written back updates it at once.
   std::uint64_t chain = 0;
+  std::uint64_t owner_chain = 0;
   Vec3 built_scale{0.0f};
   int child_index = -1;
 };
@@ -81,10 +85,12 @@ struct BodyRec : Participant {
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> rb;
   std::vector<ColliderRec*> colliders;  // compound child order
+  std::vector<ColliderRec*> owned;      // every collider carried, triggers too
   bool in_world = false;
   bool rebuild = true;
   bool settings_dirty = true;
   std::uint64_t chain = 0;
+  std::uint64_t chain_now = 0;  // while colliders are placed
   int depth = 0;
   // Interpolation: the pose before the last step, and the object's chain while it is drawn
   // between steps (nullopt when it shows its stepped pose).
@@ -142,6 +148,10 @@ struct WorldImpl {
   std::vector<BodyRec*> bodies_by_depth;
   std::map<std::uint64_t, std::unique_ptr<JointRec>> joints;
   std::vector<StepListener*> listeners;
+  // Reused each step, so a step allocates nothing.
+  std::vector<StepListener*> listeners_now;
+  std::vector<char> moved_scratch;
+  std::vector<BodyRec*> untouched_scratch;
   bool structure_dirty = true;
   bool depth_dirty = true;
   // The colliders were placed at this transform epoch and none has changed since: with no pose
@@ -207,6 +217,7 @@ struct WorldImpl {
   void SyncJoints();
   void BuildJoint(JointRec& rec);
   void ForgetParticipant(std::uint64_t id, bool is_trigger);
+  void SetOwner(ColliderRec& rec, BodyRec* owner);
   void Queue(EventKind kind, SceneObject* target, const ContactEvent& data);
   btTransform BodyFrame(const RigidBody& body) const;
 
@@ -216,6 +227,8 @@ struct WorldImpl {
   btAlignedObjectArray<btPersistentManifold*> manifold_scratch;
 };
 
-std::uint64_t ChainHash(const SceneObject& object);
+// The objects from this one up to the root (or up to stop, not counting it) with their
+// transform versions: it changes when any of their poses or parents does.
+std::uint64_t ChainHash(const SceneObject& object, const SceneObject* stop = nullptr);
 
 }  // namespace platform::physics_internal
