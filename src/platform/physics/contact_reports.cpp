@@ -121,7 +121,7 @@ void WorldImpl::GatherContacts() {
 
   // Triggers: each ghost's overlapping pairs, with the narrow phase's verdict.
   std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> seen;
-  for (auto& [id, rec_ptr] : colliders) {
+  for (ColliderRec* rec_ptr : collider_order) {
     ColliderRec& rec = *rec_ptr;
     if (rec.role != Role::Trigger || !rec.in_world) continue;
     auto* ghost = static_cast<btPairCachingGhostObject*>(rec.object.get());

@@ -119,6 +119,7 @@ ColliderRec& WorldImpl::AddCollider(Collider& collider) {
   rec->collider = &collider;
   auto& ref = *rec;
   colliders.emplace(ref.id, std::move(rec));
+  collider_order.push_back(&ref);  // ids only grow: the order stays the map's
   structure_dirty = true;
   return ref;
 }
@@ -155,6 +156,7 @@ void WorldImpl::RemoveCollider(ColliderRec& rec) {
     children.erase(std::remove(children.begin(), children.end(), &rec), children.end());
     RebuildBody(*rec.owner);
   }
+  std::erase(collider_order, &rec);
   colliders.erase(rec.id);
 }
 
@@ -245,7 +247,7 @@ void WorldImpl::ResolveColliders() {
     if (!rec.owner) return std::pair<std::uint64_t, std::uint64_t>{ChainHash(o), 0};
     return std::pair<std::uint64_t, std::uint64_t>{ChainHash(o, &rec.owner->body->Object()), rec.owner->chain_now};
   };
-  for (auto& [id, rec_ptr] : colliders) {
+  for (ColliderRec* rec_ptr : collider_order) {
     ColliderRec& rec = *rec_ptr;
     Collider& c = *rec.collider;
     // A query between frames sees bodies drawn between steps, at poses physics does not have:

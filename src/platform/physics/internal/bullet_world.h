@@ -144,6 +144,7 @@ struct WorldImpl {
   std::uint64_t next_id = 1;
 
   std::map<std::uint64_t, std::unique_ptr<ColliderRec>> colliders;
+  std::vector<ColliderRec*> collider_order;  // the same, in the map's order, for the walks of each step
   std::map<std::uint64_t, std::unique_ptr<BodyRec>> bodies;
   std::vector<BodyRec*> bodies_by_depth;
   std::map<std::uint64_t, std::unique_ptr<JointRec>> joints;
