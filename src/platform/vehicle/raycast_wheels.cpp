@@ -125,15 +125,16 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
   // Each wheel's pose follows from the chassis object's, which the step has just written: its
   // hard point dropped by the suspension, turned by the steering about the chassis' up axis and
   // spun about its axle (what Bullet's wheel transform is, without its second world fix).
+  // Wheels on the body or on a group right on it are placed in the body's frame: no world
+  // matrices to build and invert, and no rounding of world coordinates far from the origin.
   const SceneObject& body = impl_->chassis_component->Object();
-  const Mat4 body_to_world = body.LocalToWorld();
-  const Quat body_rotation = body.WorldRotation();
   const Vec3 body_scale = body.WorldScale();
   const bool unscaled = body_scale == Vec3(1.0f);  // dividing by one would change nothing
-  // The wheels mostly share one parent: its inverse once per call.
+  // The wheels mostly share one parent: its frame once per call.
   const SceneObject* parent = nullptr;
-  Mat4 world_to_parent(1.0f);
-  Quat parent_rotation_inverse(1.0f, 0.0f, 0.0f, 0.0f);
+  bool on_body = false;
+  Mat4 to_parent(1.0f);  // from the body's frame on the body, else from the world
+  Quat to_parent_rotation(1.0f, 0.0f, 0.0f, 0.0f);
   int index = 0;
   for (const auto& ref : wheels) {
     VehicleWheel* wheel = ref.Get();
@@ -144,27 +145,29 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
     wheel->state_.suspension_length = info.m_raycastInfo.m_suspensionLength;
     wheel->state_.rotation = info.m_rotation;
     wheel->state_.steer_angle = info.m_steering;
-    const Vec3 drop(0.0f, info.m_suspensionRestLength1 - info.m_raycastInfo.m_suspensionLength, 0.0f);
-    const Vec3 at = wheel->rest_local_ + drop;
-    const Vec3 world = Vec3(body_to_world * Vec4(unscaled ? at : at / glm::max(body_scale, Vec3(1e-6f)), 1.0f));
-    // Unsteered wheels (most of them) skip the turn about the up axis: it would be exactly none.
-    const Quat spin = glm::angleAxis(info.m_rotation, Vec3(1, 0, 0));
-    const Quat turn = info.m_steering == 0.0f ? spin : glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) * spin;
-    const Quat world_rotation = body_rotation * turn * wheel->rest_rotation_;
     SceneObject& o = wheel->Object();
     if (o.Parent() != parent) {
       parent = o.Parent();
-      if (parent && parent->Parent() == &body) {
-        // A group right on the body: its pose from the body's, the same sums as through the parents.
-        world_to_parent = glm::inverse(body_to_world * parent->LocalMatrix());
-        parent_rotation_inverse = glm::inverse(body_rotation * parent->LocalRotation());
+      on_body = parent == &body || (parent && parent->Parent() == &body);
+      if (parent == &body) {
+        to_parent = Mat4(1.0f);
+        to_parent_rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+      } else if (on_body) {
+        to_parent = glm::inverse(parent->LocalMatrix());
+        to_parent_rotation = glm::inverse(parent->LocalRotation());
       } else {
-        world_to_parent = parent ? glm::inverse(parent->LocalToWorld()) : Mat4(1.0f);
-        parent_rotation_inverse = parent ? glm::inverse(parent->WorldRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+        to_parent = (parent ? glm::inverse(parent->LocalToWorld()) : Mat4(1.0f)) * body.LocalToWorld();
+        to_parent_rotation = (parent ? glm::inverse(parent->WorldRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f)) * body.WorldRotation();
       }
     }
-    o.SetLocalPosition(Vec3(world_to_parent * Vec4(world, 1.0f)));
-    o.SetLocalRotation(parent_rotation_inverse * world_rotation);
+    const Vec3 drop(0.0f, info.m_suspensionRestLength1 - info.m_raycastInfo.m_suspensionLength, 0.0f);
+    const Vec3 at = wheel->rest_local_ + drop;
+    const Vec3 in_body = unscaled ? at : at / glm::max(body_scale, Vec3(1e-6f));
+    // Unsteered wheels (most of them) skip the turn about the up axis: it would be exactly none.
+    const Quat spin = glm::angleAxis(info.m_rotation, Vec3(1, 0, 0));
+    const Quat turn = info.m_steering == 0.0f ? spin : glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) * spin;
+    o.SetLocalPosition(parent == &body ? in_body : Vec3(to_parent * Vec4(in_body, 1.0f)));
+    o.SetLocalRotation(parent == &body ? turn * wheel->rest_rotation_ : to_parent_rotation * turn * wheel->rest_rotation_);
     ++index;
   }
 }
