@@ -1,6 +1,9 @@
 // Driving on the proving ground: engine start, top speed by power, the hill, reverse,
-// neutral, wheels through a trigger, indicators, the engine sound and the chase camera.
+// neutral, where the wheels sit, wheels through a trigger, indicators, the engine sound and the chase camera.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/engine/scene_object.h"
@@ -111,6 +114,42 @@ TEST_F(Driving, ALoadedTruckFarFromTheOriginDrivesAsFarAsNearIt) {
   const float far = covered(Vec3(-400.0f, 0.0f, -2400.0f));
   EXPECT_GT(near, 40.0f);
   EXPECT_NEAR(far, near, near * 0.05f);
+}
+
+// Each wheel object sits under its mount, down by what the suspension left of its travel, turned
+// by the steering and spun about its axle: near the origin and far from it alike.
+TEST_F(Driving, EachWheelSitsUnderItsMountSteeredAndSpinningNearAndFarOut) {
+  for (const Vec3 centre : {Vec3(0.0f, 0.0f, 100.0f), Vec3(-400.0f, 0.0f, -2400.0f)}) {
+    SCOPED_TRACE(centre.z);
+    auto& ground = Spawn({{"name", "Flat"},
+                          {"position", {centre.x, -0.5f, centre.z}},
+                          {"components", {{{"type", "BoxCollider"}, {"size", {300, 1, 300}}}}}});
+    auto& truck = Truck("Truck2", centre + Vec3(0.0f, 0.6f, 0.0f), 30.0f);
+    std::vector<Vec3> mounts;
+    for (auto& wheel : truck.Wheels()) mounts.push_back(truck.Object().InverseTransformPoint(wheel->Object().WorldPosition()));
+    truck.StartEngine();
+    truck.SetInput(VehicleInput{0.6f, 0.0f, 0.5f, false});
+    Seconds(2.0);
+    ASSERT_GT(truck.SpeedKmh(), 5.0f);
+    int steered = 0;
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+      const platform::VehicleWheel& wheel = *truck.Wheels()[i];
+      const platform::WheelState& state = wheel.State();
+      const Vec3 at = truck.Object().InverseTransformPoint(wheel.Object().WorldPosition());
+      const float drop = wheel.Settings().suspension_rest_length - state.suspension_length;
+      EXPECT_NEAR(at.x, mounts[i].x, 1e-3f);
+      EXPECT_NEAR(at.y, mounts[i].y + drop, 1e-3f);
+      EXPECT_NEAR(at.z, mounts[i].z, 1e-3f);
+      const platform::Quat expected = glm::angleAxis(state.steer_angle, Vec3(0, 1, 0)) * glm::angleAxis(state.rotation, Vec3(1, 0, 0));
+      const platform::Quat seen = glm::inverse(truck.Object().WorldRotation()) * wheel.Object().WorldRotation();
+      EXPECT_GT(std::abs(glm::dot(expected, seen)), 1.0f - 1e-5f) << "wheel " << i;
+      steered += wheel.Settings().steered && std::abs(state.steer_angle) > 0.05f;
+    }
+    EXPECT_EQ(steered, 2);
+    engine().Destroy(truck.Object());
+    engine().Destroy(ground);
+    Seconds(0.1);
+  }
 }
 
 TEST_F(Driving, WheelsKeepTheRoadThroughATriggerZone) {

@@ -91,6 +91,35 @@ TEST_F(Queries, ARayNamesTheChildColliderOfACompound) {
   EXPECT_EQ(hit->body->Object().Name(), "Trailer");
 }
 
+// The body's poses written back by each step are not moves by hand; a child moved within the
+// body, or the body moved, after steps are, and a ray sees them at once.
+TEST_F(Queries, AColliderMovedWithinAMovingBodyIsHitWhereItNowIs) {
+  auto& cart = Object("Cart", Vec3(0.0f, 1.0f, 0.0f));
+  auto& body = Body(cart, 100.0f, false);
+  auto& deck = Object("Deck", Vec3(0.0f, 1.0f, 0.0f), &cart);
+  Box(deck, Vec3(2.0f, 0.5f, 2.0f));
+  auto& post = Object("Post", Vec3(0.0f, 1.0f, 3.0f), &cart);
+  auto& postBox = Box(post, Vec3(0.4f, 0.4f, 0.4f));
+  body.SetVelocity(Vec3(1.0f, 0.0f, 0.0f));
+  Steps(5);
+  auto post_x = [&] {
+    auto hit = world().Raycast(Vec3(-20.0f, 1.0f, 3.0f), Vec3(1.0f, 0.0f, 0.0f), 50.0f);
+    return hit && hit->collider.Get() == &postBox ? hit->point.x + 0.2f : -100.0f;
+  };
+  constexpr float kNear = 0.01f;  // a compound's child is hit by Bullet's convex test, to mm
+  EXPECT_NEAR(post_x(), cart.WorldPosition().x, kNear) << "carried by the moving body";
+  post.SetLocalPosition(Vec3(-1.5f, 0.0f, 3.0f));
+  EXPECT_NEAR(post_x(), cart.WorldPosition().x - 1.5f, kNear) << "moved within the body after steps";
+  Steps(2);
+  EXPECT_NEAR(post_x(), cart.WorldPosition().x - 1.5f, kNear) << "and carried from there";
+  cart.SetWorldPosition(cart.WorldPosition() + Vec3(4.0f, 0.0f, 0.0f));
+  EXPECT_NEAR(post_x(), cart.WorldPosition().x - 1.5f, kNear) << "the body moved by hand";
+  post.SetParent(nullptr);
+  Steps(2);
+  const float left = post.WorldPosition().x;
+  EXPECT_NEAR(post_x(), left, kNear) << "taken off the body, it stays where it was left";
+}
+
 TEST_F(Queries, TriggersCountAsHitsUnlessTheQuerySkipsThem) {
   auto& zone = Object("Zone", Vec3(3.0f, 0.0f, 0.0f));
   Box(zone, Vec3(1.0f), true);
