@@ -132,8 +132,8 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
   const bool unscaled = body_scale == Vec3(1.0f);  // dividing by one would change nothing
   // The wheels mostly share one parent: its frame once per call.
   const SceneObject* parent = nullptr;
-  bool on_body = false;
-  Mat4 to_parent(1.0f);  // from the body's frame on the body, else from the world
+  bool on_body = false, plain = false;
+  Mat4 to_parent(1.0f);  // from the body's frame for a group on the body, else from the world
   Quat to_parent_rotation(1.0f, 0.0f, 0.0f, 0.0f);
   int index = 0;
   for (const auto& ref : wheels) {
@@ -149,13 +149,13 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
     if (o.Parent() != parent) {
       parent = o.Parent();
       on_body = parent == &body || (parent && parent->Parent() == &body);
-      if (parent == &body) {
-        to_parent = Mat4(1.0f);
-        to_parent_rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
-      } else if (on_body) {
+      // A group at the body's origin, unturned and unscaled, is the body's frame itself.
+      plain = parent == &body || (on_body && parent->LocalPosition() == Vec3(0.0f) &&
+                                  parent->LocalRotation() == Quat(1.0f, 0.0f, 0.0f, 0.0f) && parent->LocalScale() == Vec3(1.0f));
+      if (on_body && !plain) {
         to_parent = glm::inverse(parent->LocalMatrix());
         to_parent_rotation = glm::inverse(parent->LocalRotation());
-      } else {
+      } else if (!on_body) {
         to_parent = (parent ? glm::inverse(parent->LocalToWorld()) : Mat4(1.0f)) * body.LocalToWorld();
         to_parent_rotation = (parent ? glm::inverse(parent->WorldRotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f)) * body.WorldRotation();
       }
@@ -166,8 +166,8 @@ void RaycastWheels::UpdateWheels(const std::vector<Ref<VehicleWheel>>& wheels) {
     // Unsteered wheels (most of them) skip the turn about the up axis: it would be exactly none.
     const Quat spin = glm::angleAxis(info.m_rotation, Vec3(1, 0, 0));
     const Quat turn = info.m_steering == 0.0f ? spin : glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) * spin;
-    o.SetLocalPosition(parent == &body ? in_body : Vec3(to_parent * Vec4(in_body, 1.0f)));
-    o.SetLocalRotation(parent == &body ? turn * wheel->rest_rotation_ : to_parent_rotation * turn * wheel->rest_rotation_);
+    o.SetLocalPosition(plain ? in_body : Vec3(to_parent * Vec4(in_body, 1.0f)));
+    o.SetLocalRotation(plain ? turn * wheel->rest_rotation_ : to_parent_rotation * turn * wheel->rest_rotation_);
     ++index;
   }
 }
