@@ -91,8 +91,8 @@ void VehicleController::Step(Impl& s, float dt) {
   // Revs follow the driven wheels through the clutch; with it open the engine revs freely.
   float radius = 0.5f;
   int driven = 0;
-  for (auto& w : wheels_)
-    if (w && w->Settings().driven) {
+  for (auto& ref : wheels_)
+    if (VehicleWheel* w = ref.Get(); w && w->Settings().driven) {
       radius = w->Settings().radius;
       ++driven;
     }
