@@ -21,7 +21,7 @@ namespace platform {
 
 struct FieldInfo {
   std::string name;
-  std::function<void(Component&, const Json&, const FieldContext&)> read;
+  std::function<void(Component&, JsonView, const FieldContext&)> read;
   std::function<Json(const Component&)> write;
 };
 
@@ -52,7 +52,7 @@ class ComponentType {
   ComponentType& Field(std::string name, V C::*member) {
     fields_.push_back(FieldInfo{
         std::move(name),
-        [member](Component& c, const Json& j, const FieldContext& ctx) {
+        [member](Component& c, JsonView j, const FieldContext& ctx) {
           FieldCodec<V>::Read(j, ctx, static_cast<C&>(c).*member);
         },
         [member](const Component& c) { return FieldCodec<V>::Write(static_cast<const C&>(c).*member); }});

@@ -33,20 +33,16 @@ std::string Size(std::size_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 }  // namespace
 
-std::optional<std::string> ParseContentJson(std::string_view text, nlohmann::json& out) {
+std::optional<std::string> ParseContentJson(std::string_view text, JsonDocument& out) {
   if (text.size() > kMaxContentFileBytes)
     return Size(text.size()) + " is more than the " + Size(kMaxContentFileBytes) + " a content file may hold";
   if (NestingDepth(text, kMaxContentJsonDepth) > kMaxContentJsonDepth)
     return "nests lists and objects deeper than " + std::to_string(kMaxContentJsonDepth) + " levels";
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large to hold
-    return std::string("malformed JSON: ") + e.what();
-  }
+  if (auto why = out.Parse(text); !why.empty()) return "malformed JSON at " + why;
   return std::nullopt;
 }
 
-std::optional<std::string> ReadContentJson(const std::filesystem::path& file, nlohmann::json& out) {
+std::optional<std::string> ReadContentJson(const std::filesystem::path& file, JsonDocument& out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return file.string() + ": cannot open: not a file";
   const auto bytes = std::filesystem::file_size(file, ec);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/json_view.h"
 
 namespace platform {
 
@@ -17,8 +17,8 @@ inline constexpr std::size_t kMaxContentFileBytes = 16u << 20;  // 16 MiB: a hun
 inline constexpr std::size_t kMaxContentJsonDepth = 512;
 
 // Parses text into out; returns why it could not, or nothing.
-std::optional<std::string> ParseContentJson(std::string_view text, nlohmann::json& out);
+std::optional<std::string> ParseContentJson(std::string_view text, JsonDocument& out);
 // Reads and parses a file; returns why it could not (naming the file), or nothing.
-std::optional<std::string> ReadContentJson(const std::filesystem::path& file, nlohmann::json& out);
+std::optional<std::string> ReadContentJson(const std::filesystem::path& file, JsonDocument& out);
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-std::shared_ptr<const nlohmann::json> ParsedFiles::Read(const std::filesystem::path& file) {
+std::shared_ptr<const JsonDocument> ParsedFiles::Read(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw std::runtime_error(name + ": cannot open: not a file");
@@ -32,7 +32,7 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::Read(const std::filesystem::p
     kept_bytes_ -= it->second.size;
     kept_.erase(it);
   }
-  auto doc = std::make_shared<nlohmann::json>();
+  auto doc = std::make_shared<JsonDocument>();
   if (auto why = ParseContentJson(text, *doc)) throw std::runtime_error(name + ": " + *why);
   if (text.size() <= kLargestKept && kept_bytes_ + text.size() <= kMostKept) {
     kept_.emplace(name, Kept{text.size(), hash, doc});

@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/json_view.h"
 
 namespace platform {
 
@@ -22,14 +22,14 @@ class ParsedFiles {
 
   // The parsed file; throws std::runtime_error with the reason (naming the file) when it cannot
   // be read or parsed, or is beyond the content limits (json_file.h).
-  std::shared_ptr<const nlohmann::json> Read(const std::filesystem::path& file);
+  std::shared_ptr<const JsonDocument> Read(const std::filesystem::path& file);
   std::size_t KeptCount() const { return kept_.size(); }
 
  private:
   struct Kept {
     std::size_t size = 0;
     std::size_t hash = 0;
-    std::shared_ptr<const nlohmann::json> doc;
+    std::shared_ptr<const JsonDocument> doc;
   };
   std::unordered_map<std::string, Kept> kept_;
   std::uintmax_t kept_bytes_ = 0;
