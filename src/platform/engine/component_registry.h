@@ -111,7 +111,11 @@ class ComponentRegistry {
  private:
   ComponentType& Add(std::unique_ptr<ComponentType> type);
   std::vector<std::unique_ptr<ComponentType>> types_;
-  std::unordered_map<std::string, ComponentType*> by_name_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, ComponentType*, NameHash, std::equal_to<>> by_name_;
   std::unordered_map<std::type_index, ComponentType*> by_type_;
 };
 

@@ -6,29 +6,6 @@
 namespace platform {
 namespace {
 
-// The deepest nesting of arrays and objects, not counting brackets inside strings; stops
-// counting once past limit.
-std::size_t NestingDepth(std::string_view text, std::size_t limit) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 std::string Size(std::size_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 }  // namespace
@@ -36,9 +13,7 @@ std::string Size(std::size_t bytes) { return std::to_string(bytes) + " bytes"; }
 std::optional<std::string> ParseContentJson(std::string_view text, JsonDocument& out) {
   if (text.size() > kMaxContentFileBytes)
     return Size(text.size()) + " is more than the " + Size(kMaxContentFileBytes) + " a content file may hold";
-  if (NestingDepth(text, kMaxContentJsonDepth) > kMaxContentJsonDepth)
-    return "nests lists and objects deeper than " + std::to_string(kMaxContentJsonDepth) + " levels";
-  if (auto why = out.Parse(text); !why.empty()) return "malformed JSON at " + why;
+  if (auto why = out.Parse(text, kMaxContentJsonDepth); !why.empty()) return why;
   return std::nullopt;
 }
 

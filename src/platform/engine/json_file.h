@@ -1,8 +1,8 @@
 #pragma once
 // Reading content JSON (scene and prefab files) within limits, so that a hostile or broken
-// file is an error with a reason instead of a crash: at most kMaxFileBytes, nested at most
-// kMaxDepth arrays and objects deep (checked before parsing, which would take about thirty
-// times the file's size in memory for a file of nested lists).
+// file is an error with a reason instead of a crash: at most kMaxContentFileBytes, nested at
+// most kMaxContentJsonDepth lists and objects deep (the parse stops before going deeper, so a
+// file of nested lists can neither exhaust the stack nor take memory many times its size).
 #include <cstddef>
 #include <filesystem>
 #include <optional>

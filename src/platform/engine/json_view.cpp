@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -59,18 +61,71 @@ nlohmann::json JsonView::ToJson() const {
   return out;
 }
 
-std::string JsonDocument::Parse(std::string_view text) {
+namespace {
+
+// Passes parse events on to the document and stops the parse at the first list or object
+// nested deeper than the limit, before the parser recurses into it.
+template <class Handler>
+class DepthLimit {
+ public:
+  using Ch = char;
+  DepthLimit(Handler& next, std::size_t limit) : next_(next), limit_(limit) {}
+  bool TooDeep() const { return too_deep_; }
+
+  bool Null() { return next_.Null(); }
+  bool Bool(bool b) { return next_.Bool(b); }
+  bool Int(int i) { return next_.Int(i); }
+  bool Uint(unsigned u) { return next_.Uint(u); }
+  bool Int64(int64_t i) { return next_.Int64(i); }
+  bool Uint64(uint64_t u) { return next_.Uint64(u); }
+  bool Double(double d) { return next_.Double(d); }
+  bool RawNumber(const Ch* s, rapidjson::SizeType n, bool copy) { return next_.RawNumber(s, n, copy); }
+  bool String(const Ch* s, rapidjson::SizeType n, bool copy) { return next_.String(s, n, copy); }
+  bool Key(const Ch* s, rapidjson::SizeType n, bool copy) { return next_.Key(s, n, copy); }
+  bool StartObject() { return Deeper() && next_.StartObject(); }
+  bool EndObject(rapidjson::SizeType members) { return --depth_, next_.EndObject(members); }
+  bool StartArray() { return Deeper() && next_.StartArray(); }
+  bool EndArray(rapidjson::SizeType items) { return --depth_, next_.EndArray(items); }
+
+ private:
+  bool Deeper() {
+    if (++depth_ <= limit_) return true;
+    too_deep_ = true;
+    return false;
+  }
+  Handler& next_;
+  std::size_t limit_;
+  std::size_t depth_ = 0;
+  bool too_deep_ = false;
+};
+
+}  // namespace
+
+std::string JsonDocument::Parse(std::string_view text, std::size_t max_depth) {
+  doc_.SetNull();
+  doc_.GetAllocator().Clear();
   // Strings must be valid UTF-8: they end up on screen and in saved files.
-  doc_.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
-  if (!doc_.HasParseError()) return {};
-  const std::size_t offset = std::min(doc_.GetErrorOffset(), text.size());
-  const std::string_view before = text.substr(0, offset);
+  constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag;
+  rapidjson::MemoryStream bytes(text.data(), text.size());
+  rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+  rapidjson::Reader reader;
+  bool too_deep = false;
+  auto parse = [&](rapidjson::Document& doc) {
+    DepthLimit<rapidjson::Document> limit(doc, max_depth);
+    const bool ok = !reader.Parse<kFlags>(stream, limit).IsError();
+    too_deep = limit.TooDeep();
+    return ok;
+  };
+  doc_.Populate(parse);
+  if (!reader.HasParseError()) return {};
+  doc_.SetNull();
+  if (too_deep) return "nests lists and objects deeper than " + std::to_string(max_depth) + " levels";
+  const std::string_view before = text.substr(0, std::min(reader.GetErrorOffset(), text.size()));
   const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
   const std::size_t line_start = before.rfind('\n');
-  const std::size_t column = offset - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
-  const std::string why = rapidjson::GetParseError_En(doc_.GetParseError());
-  doc_.SetNull();
-  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why;
+  const std::size_t column = before.size() - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
+  return "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+         rapidjson::GetParseError_En(reader.GetParseErrorCode());
 }
 
 namespace {

@@ -162,8 +162,9 @@ class JsonDocument {
   JsonDocument(const JsonDocument&) = delete;
   JsonDocument& operator=(const JsonDocument&) = delete;
 
-  // Parses text; returns why it could not ("line 3, column 7: ..."), or an empty string.
-  std::string Parse(std::string_view text);
+  // Parses text, nesting lists and objects at most max_depth deep; returns why it could not
+  // ("malformed JSON at line 3, column 7: ..."), or an empty string.
+  std::string Parse(std::string_view text, std::size_t max_depth);
   // A copy of a value of the writing side's JSON type.
   static std::unique_ptr<JsonDocument> From(const nlohmann::json& value);
 

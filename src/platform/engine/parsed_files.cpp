@@ -21,9 +21,18 @@ std::shared_ptr<const JsonDocument> ParsedFiles::Read(const std::filesystem::pat
                              std::to_string(kMaxContentFileBytes) + " bytes a content file may hold");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(name + ": cannot open");
-  std::stringstream read;
-  read << in.rdbuf();
-  const std::string text = std::move(read).str();
+  std::string text;
+  if (!ec) {
+    text.resize(static_cast<std::size_t>(bytes));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  // A file that grew since its size was taken, or whose size could not be taken, reads on.
+  if (in) {
+    std::stringstream rest;
+    rest << in.rdbuf();
+    text += std::move(rest).str();
+  }
   // Reading and hashing costs a small part of parsing; the text decides, not the file's times.
   const std::size_t hash = std::hash<std::string_view>{}(text);
   auto it = kept_.find(name);

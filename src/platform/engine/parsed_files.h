@@ -2,7 +2,8 @@
 // Content JSON files parsed once while they stay unchanged: a scene or prefab seen before (the
 // menu again after a level, the same prefab in the next scene) loads without parsing its file
 // again. The file is still read and its text compared by hash, so an edit is always seen.
-// Large files are not kept: their parsed form takes about ten times their size in memory.
+// The parsed form takes about twice the text's size in memory; files beyond the limits below
+// are parsed each time instead of kept.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace platform {
 
 class ParsedFiles {
  public:
-  static constexpr std::uintmax_t kLargestKept = 1u << 20;  // bytes of one file
+  static constexpr std::uintmax_t kLargestKept = 8u << 20;  // bytes of one file
   static constexpr std::uintmax_t kMostKept = 16u << 20;    // bytes of every file kept
 
   // The parsed file; throws std::runtime_error with the reason (naming the file) when it cannot

@@ -1,5 +1,6 @@
 #include "platform/engine/scene_loader.h"
 
+#include <deque>
 #include <map>
 
 #include "platform/engine/engine.h"
@@ -34,7 +35,7 @@ struct PendingFields {
   Component* component;
   const ComponentType* type;
   JsonView fields;  // the component's JSON object
-  std::string object_path;
+  const std::string* object_path;  // in the scope's paths
 };
 
 // A field set by a prefab reference's override, applied after the prefab's own fields.
@@ -52,6 +53,7 @@ struct Scope {
   SceneObject* root = nullptr;  // a prefab's instance root; nullptr for the scene file's roots
   std::vector<PendingFields> fields;
   std::vector<PendingOverride> overrides;
+  std::deque<std::string> paths;  // of the objects and references built, for messages
 };
 
 class SceneReader final : public FieldContext {
@@ -153,21 +155,22 @@ class SceneReader final : public FieldContext {
       ~Deeper() { --depth; }
     } deeper(depth_);
     if (o.contains("prefab")) return BuildReference(o, parent, parent_path);
-    if (!o.contains("name")) Fail(parent_path, "an object needs a non-empty string \"name\"");
-    const std::string name = ReadName(o["name"], parent_path, "name");
-    const std::string path = parent_path + "/" + name;
+    const JsonView name_value = o["name"];
+    if (!name_value.exists()) Fail(parent_path, "an object needs a non-empty string \"name\"");
+    const std::string name = ReadName(name_value, parent_path, "name");
+    const std::string& path = scopes_.back().paths.emplace_back(parent_path + "/" + name);
 
     auto object = engine_.NewDetachedObject(name);
     object->parent_ = parent;
+    JsonView components, children;
     for (auto& [key, value] : o.items()) {
       if (!OneOf(key, kObjectKeys)) Fail(path, "unknown key '" + std::string(key) + "'");
       if (key == "name" || SetProperty(*object, key, value, path, "")) continue;
       if (!value.is_array()) Fail(path, std::string(key) + ": expected a list, got " + JsonTypeName(value));
+      (key == "components" ? components : children) = value;
     }
-    if (o.contains("components"))
-      for (JsonView c : o["components"]) BuildComponent(c, *object, path);
-    if (o.contains("children"))
-      for (JsonView child : o["children"]) object->children_.push_back(BuildObject(child, object.get(), path));
+    for (JsonView c : components) BuildComponent(c, *object, path);
+    for (JsonView child : children) object->children_.push_back(BuildObject(child, object.get(), path));
     return object;
   }
 
@@ -187,7 +190,7 @@ class SceneReader final : public FieldContext {
       const JsonView root_name = prefab.entry["name"];
       shown = root_name.is_string() ? root_name.get<std::string>() : prefab_name;
     }
-    const std::string path = parent_path + "/" + shown;
+    const std::string& path = scopes_.back().paths.emplace_back(parent_path + "/" + shown);
     for (auto& [key, value] : o.items()) {
       if (!OneOf(key, kReferenceKeys)) Fail(path, "unknown key '" + std::string(key) + "'");
       if ((key == "overrides" || key == "components" || key == "children") && !value.is_array())
@@ -271,7 +274,8 @@ class SceneReader final : public FieldContext {
       for (auto& [key, value] : entry.items())
         if (key != "path" && key != "components" && key != "children") SetProperty(*target, key, value, path, where + " ");
       // Added parts are the referencing file's: its paths, its errors.
-      const std::string target_path_in_file = target_path.empty() ? path : path + "/" + target_path;
+      const std::string& target_path_in_file =
+          scopes_.back().paths.emplace_back(target_path.empty() ? path : path + "/" + target_path);
       if (entry.contains("components"))
         for (JsonView c : entry["components"]) BuildComponent(c, *target, target_path_in_file);
       if (entry.contains("children")) {
@@ -310,23 +314,26 @@ class SceneReader final : public FieldContext {
     scopes_.back().overrides.push_back(PendingOverride{component, type, field, entry["value"], what});
   }
 
+  // path: where the referencing file wrote the object, kept in the scope's paths.
   void BuildComponent(JsonView c, SceneObject& object, const std::string& path) {
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-      Fail(path, "a component needs a string \"type\"");
-    const std::string type_name = c["type"].get<std::string>();
+    const JsonView type_value = c["type"];
+    if (!type_value.is_string()) Fail(path, "a component needs a string \"type\"");
+    const std::string_view type_name = type_value.get<std::string_view>();
     const ComponentType* type = engine_.Registry().Find(type_name);
-    if (!type) Fail(path, "unknown component type '" + type_name + "'");
+    if (!type) Fail(path, "unknown component type '" + std::string(type_name) + "'");
+    JsonView enabled;
     for (auto& [key, value] : c.items()) {
       if (key == "type") continue;
       if (key == "enabled") {
-        if (!value.is_boolean()) Fail(path, type_name + ".enabled: expected a boolean, got " + JsonTypeName(value));
+        if (!value.is_boolean()) Fail(path, type->Name() + ".enabled: expected a boolean, got " + JsonTypeName(value));
+        enabled = value;
         continue;
       }
-      if (!type->FindField(key)) Fail(path, type_name + ": unknown field '" + std::string(key) + "'");
+      if (!type->FindField(key)) Fail(path, type->Name() + ": unknown field '" + std::string(key) + "'");
     }
     Component& component = object.Attach(type->Create());
-    if (c.contains("enabled")) component.enabled_ = c["enabled"].get<bool>();
-    scopes_.back().fields.push_back(PendingFields{&component, type, c, path});
+    if (enabled.exists()) component.enabled_ = enabled.get<bool>();
+    scopes_.back().fields.push_back(PendingFields{&component, type, c, &path});
   }
 
   void AssignScope(const Scope& scope) const {
@@ -352,7 +359,7 @@ class SceneReader final : public FieldContext {
       try {
         field->read(*p.component, value, *this);
       } catch (const FieldError& e) {
-        Fail(p.object_path, p.type->Name() + "." + std::string(key) + ": " + e.what());
+        Fail(*p.object_path, p.type->Name() + "." + std::string(key) + ": " + e.what());
       }
     }
   }
@@ -360,7 +367,7 @@ class SceneReader final : public FieldContext {
   Engine& engine_;
   std::string source_;  // the file being read: the scene, or the prefab being expanded
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Scope> scopes_;
+  std::deque<Scope> scopes_;  // a deque: paths in outer scopes stay put while inner ones come and go
   std::vector<Frame> frames_;
   std::vector<std::string> expanding_;  // prefab names, outermost first
   std::size_t depth_ = 0;               // objects above the one being built, prefab instances included
