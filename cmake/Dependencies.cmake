@@ -3,6 +3,11 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.10 CONFIG REQUIRED)
 
+# RapidJSON is header-only; its config file gives only the include folder.
+find_package(RapidJSON CONFIG REQUIRED)
+add_library(rapidjson INTERFACE IMPORTED)
+target_include_directories(rapidjson INTERFACE ${RAPIDJSON_INCLUDE_DIRS})
+
 # GLM is header-only; Debian ships a CMake config.
 find_package(glm CONFIG REQUIRED)
 

@@ -59,7 +59,7 @@ namespace platform {
 namespace {
 
 template <class T>
-void ReadKey(const Json& j, const FieldContext& context, std::string_view key, T& out) {
+void ReadKey(JsonView j, const FieldContext& context, std::string_view key, T& out) {
   try {
     FieldCodec<T>::Read(j, context, out);
   } catch (const FieldError& e) {
@@ -67,14 +67,14 @@ void ReadKey(const Json& j, const FieldContext& context, std::string_view key, T
   }
 }
 
-void ReadSize(const Json& j, const FieldContext& context, std::string_view key, int& out) {
+void ReadSize(JsonView j, const FieldContext& context, std::string_view key, int& out) {
   ReadKey(j, context, key, out);
   if (out <= 0) throw FieldError(std::string(key) + ": expected a whole number above 0, got " + j.dump());
 }
 
 }  // namespace
 
-void FieldCodec<BannerClass>::Read(const Json& j, const FieldContext& context, BannerClass& out) {
+void FieldCodec<BannerClass>::Read(JsonView j, const FieldContext& context, BannerClass& out) {
   if (!j.is_object()) ThrowExpected("a banner slot object", j);
   BannerClass slot;
   for (const auto& [key, value] : j.items()) {
@@ -86,7 +86,7 @@ void FieldCodec<BannerClass>::Read(const Json& j, const FieldContext& context, B
     else if (key == "BannerWidth") ReadSize(value, context, key, slot.BannerWidth);
     else if (key == "BannerHeight") ReadSize(value, context, key, slot.BannerHeight);
     else
-      throw FieldError("unknown banner slot key \"" + key +
+      throw FieldError("unknown banner slot key \"" + std::string(key) +
                        "\" (expected Name, Id, Banner_Sample_Position, UseBannerSampleSize, Banner_Sample_Sizes, "
                        "BannerWidth, BannerHeight)");
   }

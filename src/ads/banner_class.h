@@ -60,6 +60,6 @@ struct platform::EnumNames<BannerSampleSizes> {
 // "BannerWidth": 320, "BannerHeight": 50}. Keys left out keep their defaults; the view is not stored.
 template <>
 struct platform::FieldCodec<BannerClass> {
-  static void Read(const Json& j, const FieldContext& context, BannerClass& out);
+  static void Read(JsonView j, const FieldContext& context, BannerClass& out);
   static Json Write(const BannerClass& v);
 };

@@ -15,7 +15,7 @@ T Lerp(const T& a, const T& b, float t) {
 }
 
 // Reads the named keys of an object, each with its codec; anything else is a fault.
-void ReadKey(const Json& j, const FieldContext& context, AnimationKey& key, bool& position, bool& rotation, bool& scale) {
+void ReadKey(JsonView j, const FieldContext& context, AnimationKey& key, bool& position, bool& rotation, bool& scale) {
   if (!j.is_object()) ThrowExpected("an object with time and position, rotation or scale", j);
   position = rotation = scale = false;
   bool timed = false;
@@ -27,7 +27,7 @@ void ReadKey(const Json& j, const FieldContext& context, AnimationKey& key, bool
       else if (name == "scale") FieldCodec<Vec3>::Read(value, context, key.scale), scale = true;
       else throw FieldError("unknown key (expected time, position, rotation, scale)");
     } catch (const FieldError& e) {
-      throw FieldError(name + ": " + e.what());
+      throw FieldError(std::string(name) + ": " + e.what());
     }
   }
   if (!timed) throw FieldError("time: missing");
@@ -35,7 +35,7 @@ void ReadKey(const Json& j, const FieldContext& context, AnimationKey& key, bool
 
 }  // namespace
 
-void FieldCodec<AnimatorParameter>::Read(const Json& j, const FieldContext& context, AnimatorParameter& out) {
+void FieldCodec<AnimatorParameter>::Read(JsonView j, const FieldContext& context, AnimatorParameter& out) {
   if (!j.is_object()) ThrowExpected("an object with name and value", j);
   AnimatorParameter p;
   for (auto& [key, value] : j.items()) {
@@ -44,7 +44,7 @@ void FieldCodec<AnimatorParameter>::Read(const Json& j, const FieldContext& cont
       else if (key == "value") FieldCodec<bool>::Read(value, context, p.value);
       else throw FieldError("unknown key (expected name, value)");
     } catch (const FieldError& e) {
-      throw FieldError(key + ": " + e.what());
+      throw FieldError(std::string(key) + ": " + e.what());
     }
   }
   if (p.name.empty()) throw FieldError("name: expected a parameter name");
@@ -53,7 +53,7 @@ void FieldCodec<AnimatorParameter>::Read(const Json& j, const FieldContext& cont
 
 Json FieldCodec<AnimatorParameter>::Write(const AnimatorParameter& v) { return Json{{"name", v.name}, {"value", v.value}}; }
 
-void FieldCodec<AnimatorMotion>::Read(const Json& j, const FieldContext& context, AnimatorMotion& out) {
+void FieldCodec<AnimatorMotion>::Read(JsonView j, const FieldContext& context, AnimatorMotion& out) {
   if (!j.is_object()) ThrowExpected("an object with parameter, target and keys", j);
   AnimatorMotion m;
   bool keyed = false;
@@ -91,7 +91,7 @@ void FieldCodec<AnimatorMotion>::Read(const Json& j, const FieldContext& context
         throw FieldError("unknown key (expected parameter, target, ease, keys)");
       }
     } catch (const FieldError& e) {
-      throw FieldError(key + ": " + e.what());
+      throw FieldError(std::string(key) + ": " + e.what());
     }
   }
   if (m.parameter.empty()) throw FieldError("parameter: expected the name of a bool parameter");

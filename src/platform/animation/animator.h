@@ -80,12 +80,12 @@ void RegisterAnimationComponents(ComponentRegistry& registry);
 
 template <>
 struct FieldCodec<AnimatorParameter> {
-  static void Read(const Json& j, const FieldContext& context, AnimatorParameter& out);
+  static void Read(JsonView j, const FieldContext& context, AnimatorParameter& out);
   static Json Write(const AnimatorParameter& v);
 };
 template <>
 struct FieldCodec<AnimatorMotion> {
-  static void Read(const Json& j, const FieldContext& context, AnimatorMotion& out);
+  static void Read(JsonView j, const FieldContext& context, AnimatorMotion& out);
   static Json Write(const AnimatorMotion& v);
 };
 

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void FieldCodec<AudioClip>::Read(const Json& j, const FieldContext&, AudioClip& out) {
+void FieldCodec<AudioClip>::Read(JsonView j, const FieldContext&, AudioClip& out) {
   if (j.is_null()) {
     out = AudioClip();
     return;

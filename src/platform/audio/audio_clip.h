@@ -27,7 +27,7 @@ class AudioClip {
 // system knows (the built-in clips when no system is installed), so a typo fails the load.
 template <>
 struct FieldCodec<AudioClip> {
-  static void Read(const Json& j, const FieldContext& context, AudioClip& out);
+  static void Read(JsonView j, const FieldContext& context, AudioClip& out);
   static Json Write(const AudioClip& v) { return v.Empty() ? Json(nullptr) : Json(v.Name()); }
 };
 

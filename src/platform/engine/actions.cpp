@@ -48,17 +48,17 @@ void ActionList::Invoke(Engine& engine, float value) const {
   for (auto& l : value_listeners) l(value);
 }
 
-void FieldCodec<ActionList>::Read(const Json& j, const FieldContext& context, ActionList& out) {
+void FieldCodec<ActionList>::Read(JsonView j, const FieldContext& context, ActionList& out) {
   if (!j.is_array()) ThrowExpected("a list of actions", j);
   std::vector<PersistentAction> actions;
   for (std::size_t i = 0; i < j.size(); ++i) {
-    const Json& a = j[i];
+    const JsonView a = j[i];
     const std::string where = "action " + std::to_string(i) + ": ";
     if (!a.is_object()) throw FieldError(where + "expected an object, got " + JsonTypeName(a));
     for (auto& [key, _] : a.items())
       if (key != "target" && key != "targetName" && key != "component" && key != "method" && key != "arg" &&
           key != "dynamic")
-        throw FieldError(where + "unknown key '" + key + "'");
+        throw FieldError(where + "unknown key '" + std::string(key) + "'");
     PersistentAction action;
     if (a.contains("targetName")) {
       if (a.contains("target")) throw FieldError(where + "give target or targetName, not both");
@@ -67,7 +67,7 @@ void FieldCodec<ActionList>::Read(const Json& j, const FieldContext& context, Ac
       action.target_name = a["targetName"].get<std::string>();
     } else {
       try {
-        action.target = ReadObjectPath(a.value("target", Json()), context);
+        action.target = ReadObjectPath(a["target"], context);
       } catch (const FieldError& e) {
         throw FieldError(where + "target: " + e.what());
       }
@@ -77,9 +77,10 @@ void FieldCodec<ActionList>::Read(const Json& j, const FieldContext& context, Ac
     if (!a.contains("method") || !a["method"].is_string()) throw FieldError(where + "method must be a string");
     action.component = a["component"].get<std::string>();
     action.method = a["method"].get<std::string>();
-    action.dynamic = a.value("dynamic", false);
+    if (a.contains("dynamic") && !a["dynamic"].is_boolean()) throw FieldError(where + "dynamic must be a boolean");
+    action.dynamic = a["dynamic"].get<bool>();
     if (a.contains("arg")) {
-      const Json& arg = a["arg"];
+      const JsonView arg = a["arg"];
       if (arg.is_boolean()) action.arg = arg.get<bool>();
       else if (arg.is_number_integer()) {
         int value = 0;

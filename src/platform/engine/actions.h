@@ -58,7 +58,7 @@ class ActionList {
 
 template <>
 struct FieldCodec<ActionList> {
-  static void Read(const Json& j, const FieldContext& context, ActionList& out);
+  static void Read(JsonView j, const FieldContext& context, ActionList& out);
   static Json Write(const ActionList& v);
 };
 

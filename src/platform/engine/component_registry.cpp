@@ -26,7 +26,7 @@ ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? nullptr : it->second;
 }
 

@@ -21,7 +21,7 @@ namespace platform {
 
 struct FieldInfo {
   std::string name;
-  std::function<void(Component&, const Json&, const FieldContext&)> read;
+  std::function<void(Component&, JsonView, const FieldContext&)> read;
   std::function<Json(const Component&)> write;
 };
 
@@ -52,7 +52,7 @@ class ComponentType {
   ComponentType& Field(std::string name, V C::*member) {
     fields_.push_back(FieldInfo{
         std::move(name),
-        [member](Component& c, const Json& j, const FieldContext& ctx) {
+        [member](Component& c, JsonView j, const FieldContext& ctx) {
           FieldCodec<V>::Read(j, ctx, static_cast<C&>(c).*member);
         },
         [member](const Component& c) { return FieldCodec<V>::Write(static_cast<const C&>(c).*member); }});
@@ -111,7 +111,11 @@ class ComponentRegistry {
  private:
   ComponentType& Add(std::unique_ptr<ComponentType> type);
   std::vector<std::unique_ptr<ComponentType>> types_;
-  std::unordered_map<std::string, ComponentType*> by_name_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, ComponentType*, NameHash, std::equal_to<>> by_name_;
   std::unordered_map<std::type_index, ComponentType*> by_type_;
 };
 

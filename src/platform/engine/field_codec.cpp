@@ -7,21 +7,17 @@
 
 namespace platform {
 
-std::string JsonTypeName(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
-  }
+std::string JsonTypeName(JsonView value) {
+  if (value.is_null()) return "null";
+  if (value.is_boolean()) return "a boolean";
+  if (value.is_number_integer()) return "an integer";
+  if (value.is_number()) return "a number";
+  if (value.is_string()) return "a string";
+  if (value.is_array()) return "a list";
+  return "an object";
 }
 
-void ThrowExpected(std::string_view expected, const Json& got) {
+void ThrowExpected(std::string_view expected, JsonView got) {
   std::string text = "expected ";
   text += expected;
   text += ", got " + JsonTypeName(got);
@@ -29,7 +25,7 @@ void ThrowExpected(std::string_view expected, const Json& got) {
   throw FieldError(text);
 }
 
-void FieldCodec<int>::Read(const Json& j, const FieldContext&, int& out) {
+void FieldCodec<int>::Read(JsonView j, const FieldContext&, int& out) {
   if (!j.is_number_integer()) ThrowExpected("an integer", j);
   const auto v = j.get<long long>();
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
@@ -37,7 +33,7 @@ void FieldCodec<int>::Read(const Json& j, const FieldContext&, int& out) {
   out = static_cast<int>(v);
 }
 
-float ReadFloat(const Json& j) {
+float ReadFloat(JsonView j) {
   if (!j.is_number()) ThrowExpected("a number", j);
   const double v = j.get<double>();
   if (!(v >= -std::numeric_limits<float>::max() && v <= std::numeric_limits<float>::max()))
@@ -45,18 +41,18 @@ float ReadFloat(const Json& j) {
   return static_cast<float>(v);
 }
 
-SceneObject* ReadObjectPath(const Json& j, const FieldContext& context) {
+SceneObject* ReadObjectPath(JsonView j, const FieldContext& context) {
   if (j.is_null()) return nullptr;
   if (!j.is_string()) ThrowExpected("an object path or null", j);
-  const auto path = j.get<std::string>();
+  const auto path = j.get<std::string_view>();
   SceneObject* object = context.ResolvePath(path);
-  if (!object) throw FieldError("no object at path " + path);
+  if (!object) throw FieldError("no object at path " + std::string(path));
   return object;
 }
 
 Json WriteObjectPath(const SceneObject* object) { return object ? Json(object->Path()) : Json(nullptr); }
 
-Component* ReadComponentPath(const Json& j, const FieldContext& context, const std::type_info& type,
+Component* ReadComponentPath(JsonView j, const FieldContext& context, const std::type_info& type,
                              Component* (*cast)(SceneObject&)) {
   SceneObject* object = ReadObjectPath(j, context);
   if (!object) return nullptr;

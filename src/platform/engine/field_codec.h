@@ -1,6 +1,7 @@
 #pragma once
-// How one field type reads from and writes to scene JSON. Reading throws FieldError with a
-// plain message; the scene loader adds the file, object path and field name.
+// How one field type reads from and writes to scene JSON: it reads a parsed content file
+// (JsonView) and writes the JSON type used for dumps and saved files (Json). Reading throws
+// FieldError with a plain message; the scene loader adds the file, object path and field name.
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -10,13 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_view.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
 
 namespace platform {
 
-using Json = nlohmann::json;
+using Json = nlohmann::json;  // written values
 
 class ComponentRegistry;
 
@@ -43,14 +45,14 @@ struct EnumNames;
 template <class T>
 struct FieldCodec;
 
-std::string JsonTypeName(const Json& value);
-[[noreturn]] void ThrowExpected(std::string_view expected, const Json& got);
+std::string JsonTypeName(JsonView value);
+[[noreturn]] void ThrowExpected(std::string_view expected, JsonView got);
 // A number that fits a float.
-float ReadFloat(const Json& j);
+float ReadFloat(JsonView j);
 
 template <>
 struct FieldCodec<bool> {
-  static void Read(const Json& j, const FieldContext&, bool& out) {
+  static void Read(JsonView j, const FieldContext&, bool& out) {
     if (!j.is_boolean()) ThrowExpected("a boolean", j);
     out = j.get<bool>();
   }
@@ -59,19 +61,19 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<int> {
-  static void Read(const Json& j, const FieldContext&, int& out);
+  static void Read(JsonView j, const FieldContext&, int& out);
   static Json Write(int v) { return v; }
 };
 
 template <>
 struct FieldCodec<float> {
-  static void Read(const Json& j, const FieldContext&, float& out) { out = ReadFloat(j); }
+  static void Read(JsonView j, const FieldContext&, float& out) { out = ReadFloat(j); }
   static Json Write(float v) { return v; }
 };
 
 template <>
 struct FieldCodec<double> {
-  static void Read(const Json& j, const FieldContext&, double& out) {
+  static void Read(JsonView j, const FieldContext&, double& out) {
     if (!j.is_number()) ThrowExpected("a number", j);
     out = j.get<double>();
   }
@@ -80,7 +82,7 @@ struct FieldCodec<double> {
 
 template <>
 struct FieldCodec<std::string> {
-  static void Read(const Json& j, const FieldContext&, std::string& out) {
+  static void Read(JsonView j, const FieldContext&, std::string& out) {
     if (!j.is_string()) ThrowExpected("a string", j);
     out = j.get<std::string>();
   }
@@ -88,37 +90,37 @@ struct FieldCodec<std::string> {
 };
 
 template <int N>
-void ReadFloats(const Json& j, float* out) {
+void ReadFloats(JsonView j, float* out) {
   if (!j.is_array() || j.size() != N) ThrowExpected("a list of " + std::to_string(N) + " numbers", j);
   for (int i = 0; i < N; ++i) out[i] = ReadFloat(j[i]);
 }
 
 template <>
 struct FieldCodec<Vec2> {
-  static void Read(const Json& j, const FieldContext&, Vec2& out) { ReadFloats<2>(j, &out.x); }
+  static void Read(JsonView j, const FieldContext&, Vec2& out) { ReadFloats<2>(j, &out.x); }
   static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
 };
 template <>
 struct FieldCodec<Vec3> {
-  static void Read(const Json& j, const FieldContext&, Vec3& out) { ReadFloats<3>(j, &out.x); }
+  static void Read(JsonView j, const FieldContext&, Vec3& out) { ReadFloats<3>(j, &out.x); }
   static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 };
 template <>
 struct FieldCodec<Vec4> {
-  static void Read(const Json& j, const FieldContext&, Vec4& out) { ReadFloats<4>(j, &out.x); }
+  static void Read(JsonView j, const FieldContext&, Vec4& out) { ReadFloats<4>(j, &out.x); }
   static Json Write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
 };
 
 // An object reference: an absolute path, or null for none.
-SceneObject* ReadObjectPath(const Json& j, const FieldContext& context);
+SceneObject* ReadObjectPath(JsonView j, const FieldContext& context);
 Json WriteObjectPath(const SceneObject* object);
 // The component of type T on the object at the path.
-Component* ReadComponentPath(const Json& j, const FieldContext& context, const std::type_info& type,
+Component* ReadComponentPath(JsonView j, const FieldContext& context, const std::type_info& type,
                              Component* (*cast)(SceneObject&));
 
 template <>
 struct FieldCodec<Ref<SceneObject>> {
-  static void Read(const Json& j, const FieldContext& c, Ref<SceneObject>& out) { out = ReadObjectPath(j, c); }
+  static void Read(JsonView j, const FieldContext& c, Ref<SceneObject>& out) { out = ReadObjectPath(j, c); }
   static Json Write(const Ref<SceneObject>& v) { return WriteObjectPath(v.Get()); }
 };
 
@@ -127,7 +129,7 @@ Json WriteComponentPath(const Component* component);
 template <class T>
   requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
-  static void Read(const Json& j, const FieldContext& c, Ref<T>& out) {
+  static void Read(JsonView j, const FieldContext& c, Ref<T>& out) {
     auto cast = [](SceneObject& o) -> Component* { return o.template GetComponent<T>(); };
     out = static_cast<T*>(ReadComponentPath(j, c, typeid(T), cast));
   }
@@ -137,7 +139,7 @@ struct FieldCodec<Ref<T>> {
 template <class E>
   requires std::is_enum_v<E>
 struct FieldCodec<E> {
-  static void Read(const Json& j, const FieldContext&, E& out) {
+  static void Read(JsonView j, const FieldContext&, E& out) {
     const auto& names = EnumNames<E>::names;
     if (j.is_string()) {
       for (std::size_t i = 0; i < names.size(); ++i)
@@ -159,7 +161,7 @@ struct FieldCodec<E> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-  static void Read(const Json& j, const FieldContext& c, std::vector<T>& out) {
+  static void Read(JsonView j, const FieldContext& c, std::vector<T>& out) {
     if (!j.is_array()) ThrowExpected("a list", j);
     std::vector<T> values(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -181,7 +183,7 @@ struct FieldCodec<std::vector<T>> {
 // A list of fixed length: a scene that gives another length is faulty.
 template <class T, std::size_t N>
 struct FieldCodec<std::array<T, N>> {
-  static void Read(const Json& j, const FieldContext& c, std::array<T, N>& out) {
+  static void Read(JsonView j, const FieldContext& c, std::array<T, N>& out) {
     if (!j.is_array() || j.size() != N) ThrowExpected("a list of " + std::to_string(N) + " items", j);
     for (std::size_t i = 0; i < N; ++i) {
       try {

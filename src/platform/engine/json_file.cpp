@@ -6,47 +6,18 @@
 namespace platform {
 namespace {
 
-// The deepest nesting of arrays and objects, not counting brackets inside strings; stops
-// counting once past limit.
-std::size_t NestingDepth(std::string_view text, std::size_t limit) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 std::string Size(std::size_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 }  // namespace
 
-std::optional<std::string> ParseContentJson(std::string_view text, nlohmann::json& out) {
+std::optional<std::string> ParseContentJson(std::string_view text, JsonDocument& out) {
   if (text.size() > kMaxContentFileBytes)
     return Size(text.size()) + " is more than the " + Size(kMaxContentFileBytes) + " a content file may hold";
-  if (NestingDepth(text, kMaxContentJsonDepth) > kMaxContentJsonDepth)
-    return "nests lists and objects deeper than " + std::to_string(kMaxContentJsonDepth) + " levels";
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large to hold
-    return std::string("malformed JSON: ") + e.what();
-  }
+  if (auto why = out.Parse(text, kMaxContentJsonDepth); !why.empty()) return why;
   return std::nullopt;
 }
 
-std::optional<std::string> ReadContentJson(const std::filesystem::path& file, nlohmann::json& out) {
+std::optional<std::string> ReadContentJson(const std::filesystem::path& file, JsonDocument& out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return file.string() + ": cannot open: not a file";
   const auto bytes = std::filesystem::file_size(file, ec);

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-std::shared_ptr<const nlohmann::json> ParsedFiles::Read(const std::filesystem::path& file) {
+std::shared_ptr<const JsonDocument> ParsedFiles::Read(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw std::runtime_error(name + ": cannot open: not a file");
@@ -21,9 +21,18 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::Read(const std::filesystem::p
                              std::to_string(kMaxContentFileBytes) + " bytes a content file may hold");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(name + ": cannot open");
-  std::stringstream read;
-  read << in.rdbuf();
-  const std::string text = std::move(read).str();
+  std::string text;
+  if (!ec) {
+    text.resize(static_cast<std::size_t>(bytes));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  // A file that grew since its size was taken, or whose size could not be taken, reads on.
+  if (in) {
+    std::stringstream rest;
+    rest << in.rdbuf();
+    text += std::move(rest).str();
+  }
   // Reading and hashing costs a small part of parsing; the text decides, not the file's times.
   const std::size_t hash = std::hash<std::string_view>{}(text);
   auto it = kept_.find(name);
@@ -32,7 +41,7 @@ std::shared_ptr<const nlohmann::json> ParsedFiles::Read(const std::filesystem::p
     kept_bytes_ -= it->second.size;
     kept_.erase(it);
   }
-  auto doc = std::make_shared<nlohmann::json>();
+  auto doc = std::make_shared<JsonDocument>();
   if (auto why = ParseContentJson(text, *doc)) throw std::runtime_error(name + ": " + *why);
   if (text.size() <= kLargestKept && kept_bytes_ + text.size() <= kMostKept) {
     kept_.emplace(name, Kept{text.size(), hash, doc});

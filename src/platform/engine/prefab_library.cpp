@@ -45,18 +45,19 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::Get(const std::strin
     if (!entry) continue;
     if (!entry->is_object())
       throw PrefabError("prefab '" + name + "' from " + source.label + " is not an object entry");
-    auto made = std::make_shared<const Prefab>(Prefab{std::move(*entry), source.label});
+    std::shared_ptr<const JsonDocument> doc = JsonDocument::From(*entry);
+    auto made = std::make_shared<const Prefab>(Prefab{doc, doc->Root(), source.label});
     made_.emplace(name, made);
     return made;
   }
 
   const std::filesystem::path file = FileOf(name);
-  std::shared_ptr<const nlohmann::json> read;
+  std::shared_ptr<const JsonDocument> read;
   try {
     if (files_) {
       read = files_->Read(file);
     } else {
-      auto doc = std::make_shared<nlohmann::json>();
+      auto doc = std::make_shared<JsonDocument>();
       if (auto why = ReadContentJson(file, *doc)) throw std::runtime_error(*why);
       read = std::move(doc);
     }
@@ -64,14 +65,14 @@ std::shared_ptr<const PrefabLibrary::Prefab> PrefabLibrary::Get(const std::strin
     throw PrefabError("prefab '" + name + "': " + e.what());
   }
   if (auto it = from_files_.find(name); it != from_files_.end() && it->second.doc == read) return it->second.prefab;
-  const nlohmann::json* doc = read.get();
-  if (doc->is_object() && doc->contains("objects")) {
-    if (doc->size() != 1 || !(*doc)["objects"].is_array() || (*doc)["objects"].size() != 1)
+  JsonView entry = read->Root();
+  if (entry.is_object() && entry.contains("objects")) {
+    if (entry.size() != 1 || !entry["objects"].is_array() || entry["objects"].size() != 1)
       throw PrefabError("prefab '" + name + "': " + file.string() + ": \"objects\" must list exactly one object");
-    doc = &(*doc)["objects"][0];
+    entry = entry["objects"][0];
   }
-  if (!doc->is_object()) throw PrefabError("prefab '" + name + "': " + file.string() + ": expected an object entry");
-  auto made = std::make_shared<const Prefab>(Prefab{*doc, file.string()});
+  if (!entry.is_object()) throw PrefabError("prefab '" + name + "': " + file.string() + ": expected an object entry");
+  auto made = std::make_shared<const Prefab>(Prefab{read, entry, file.string()});
   if (files_) from_files_[name] = FromFile{read, made};
   return made;
 }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_view.h"
 #include "platform/engine/parsed_files.h"
 
 namespace platform {
@@ -27,8 +28,9 @@ class PrefabLibrary {
   using Source = std::function<std::optional<nlohmann::json>(const std::string& name)>;
 
   struct Prefab {
-    nlohmann::json entry;  // one object entry in the scene-file format
-    std::string origin;    // the file it came from, or the source's label
+    std::shared_ptr<const JsonDocument> doc;  // what entry points into
+    JsonView entry;                           // one object entry in the scene-file format
+    std::string origin;                       // the file it came from, or the source's label
   };
 
   // files: where prefab files are read through (kept parsed while unchanged); nullptr reads
@@ -57,7 +59,7 @@ class PrefabLibrary {
   // File prefabs by name, with the parsed file they were taken from: while the file reads back
   // as the same parsed document, its entry is not copied again.
   struct FromFile {
-    std::shared_ptr<const nlohmann::json> doc;
+    std::shared_ptr<const JsonDocument> doc;
     std::shared_ptr<const Prefab> prefab;
   };
   mutable std::unordered_map<std::string, FromFile> from_files_;

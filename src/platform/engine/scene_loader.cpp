@@ -1,5 +1,6 @@
 #include "platform/engine/scene_loader.h"
 
+#include <deque>
 #include <map>
 
 #include "platform/engine/engine.h"
@@ -22,7 +23,7 @@ const char* const kOverrideKeys[] = {"path",     "component", "field", "value", 
                                      "active",   "position",  "rotation", "scale", "components", "children"};
 
 template <std::size_t N>
-bool OneOf(const std::string& key, const char* const (&keys)[N]) {
+bool OneOf(std::string_view key, const char* const (&keys)[N]) {
   for (const char* k : keys)
     if (key == k) return true;
   return false;
@@ -33,8 +34,8 @@ bool OneOf(const std::string& key, const char* const (&keys)[N]) {
 struct PendingFields {
   Component* component;
   const ComponentType* type;
-  const Json* fields;  // the component's JSON object
-  std::string object_path;
+  JsonView fields;  // the component's JSON object
+  const std::string* object_path;  // in the scope's paths
 };
 
 // A field set by a prefab reference's override, applied after the prefab's own fields.
@@ -42,7 +43,7 @@ struct PendingOverride {
   Component* component;
   const ComponentType* type;
   const FieldInfo* field;  // nullptr: the component's enabled flag
-  const Json* value;
+  JsonView value;
   std::string where;  // "<reference path>: override <n> ('<path>' Type.field)"
 };
 
@@ -52,19 +53,20 @@ struct Scope {
   SceneObject* root = nullptr;  // a prefab's instance root; nullptr for the scene file's roots
   std::vector<PendingFields> fields;
   std::vector<PendingOverride> overrides;
+  std::deque<std::string> paths;  // of the objects and references built, for messages
 };
 
 class SceneReader final : public FieldContext {
  public:
   SceneReader(Engine& engine, std::string source) : engine_(engine), source_(std::move(source)) {}
 
-  std::vector<std::unique_ptr<SceneObject>> Read(const Json& doc) {
+  std::vector<std::unique_ptr<SceneObject>> Read(JsonView doc) {
     if (!doc.is_object()) Fail("", "the file must hold an object with an \"objects\" list");
     for (auto& [key, _] : doc.items())
-      if (key != "objects") Fail("", "unknown top-level key '" + key + "'");
+      if (key != "objects") Fail("", "unknown top-level key '" + std::string(key) + "'");
     if (!doc.contains("objects") || !doc["objects"].is_array()) Fail("", "\"objects\" must be a list");
     scopes_.emplace_back();
-    for (const Json& o : doc["objects"]) roots_.push_back(BuildObject(o, nullptr, ""));
+    for (JsonView o : doc["objects"]) roots_.push_back(BuildObject(o, nullptr, ""));
     AssignScope(scopes_.back());
     scopes_.pop_back();
     return std::move(roots_);
@@ -102,7 +104,7 @@ class SceneReader final : public FieldContext {
     throw SceneError(text + message);
   }
 
-  Vec3 ReadVec3(const Json& j, const std::string& path, const std::string& key) const {
+  Vec3 ReadVec3(JsonView j, const std::string& path, const std::string& key) const {
     Vec3 v;
     try {
       ReadFloats<3>(j, &v.x);
@@ -112,7 +114,7 @@ class SceneReader final : public FieldContext {
     return v;
   }
 
-  std::string ReadName(const Json& value, const std::string& path, const std::string& key) const {
+  std::string ReadName(JsonView value, const std::string& path, const std::string& key) const {
     if (!value.is_string() || value.get<std::string>().empty())
       Fail(path, key + ": expected a non-empty string, got " + JsonTypeName(value));
     const std::string name = value.get<std::string>();
@@ -121,7 +123,7 @@ class SceneReader final : public FieldContext {
   }
 
   // Sets an object property (name, tag, active, position, rotation, scale); false for other keys.
-  bool SetProperty(SceneObject& object, const std::string& key, const Json& value, const std::string& path,
+  bool SetProperty(SceneObject& object, std::string_view key, JsonView value, const std::string& path,
                    const std::string& label) const {
     if (key == "name") {
       object.SetName(ReadName(value, path, label + "name"));
@@ -143,7 +145,7 @@ class SceneReader final : public FieldContext {
     return true;
   }
 
-  std::unique_ptr<SceneObject> BuildObject(const Json& o, SceneObject* parent, const std::string& parent_path) {
+  std::unique_ptr<SceneObject> BuildObject(JsonView o, SceneObject* parent, const std::string& parent_path) {
     if (!o.is_object()) Fail(parent_path, "an object must be a JSON object, got " + JsonTypeName(o));
     if (depth_ >= kMaxObjectDepth)
       Fail(parent_path, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
@@ -153,30 +155,31 @@ class SceneReader final : public FieldContext {
       ~Deeper() { --depth; }
     } deeper(depth_);
     if (o.contains("prefab")) return BuildReference(o, parent, parent_path);
-    if (!o.contains("name")) Fail(parent_path, "an object needs a non-empty string \"name\"");
-    const std::string name = ReadName(o["name"], parent_path, "name");
-    const std::string path = parent_path + "/" + name;
+    const JsonView name_value = o["name"];
+    if (!name_value.exists()) Fail(parent_path, "an object needs a non-empty string \"name\"");
+    const std::string name = ReadName(name_value, parent_path, "name");
+    const std::string& path = scopes_.back().paths.emplace_back(parent_path + "/" + name);
 
     auto object = engine_.NewDetachedObject(name);
     object->parent_ = parent;
+    JsonView components, children;
     for (auto& [key, value] : o.items()) {
-      if (!OneOf(key, kObjectKeys)) Fail(path, "unknown key '" + key + "'");
+      if (!OneOf(key, kObjectKeys)) Fail(path, "unknown key '" + std::string(key) + "'");
       if (key == "name" || SetProperty(*object, key, value, path, "")) continue;
-      if (!value.is_array()) Fail(path, key + ": expected a list, got " + JsonTypeName(value));
+      if (!value.is_array()) Fail(path, std::string(key) + ": expected a list, got " + JsonTypeName(value));
+      (key == "components" ? components : children) = value;
     }
-    if (o.contains("components"))
-      for (const Json& c : o["components"]) BuildComponent(c, *object, path);
-    if (o.contains("children"))
-      for (const Json& child : o["children"]) object->children_.push_back(BuildObject(child, object.get(), path));
+    for (JsonView c : components) BuildComponent(c, *object, path);
+    for (JsonView child : children) object->children_.push_back(BuildObject(child, object.get(), path));
     return object;
   }
 
   // An entry with "prefab": the prefab's tree, then the entry's properties, overrides, added
   // components and children on top, all in the referencing file's terms.
-  std::unique_ptr<SceneObject> BuildReference(const Json& o, SceneObject* parent, const std::string& parent_path) {
+  std::unique_ptr<SceneObject> BuildReference(JsonView o, SceneObject* parent, const std::string& parent_path) {
     std::string name;
     if (o.contains("name")) name = ReadName(o["name"], parent_path, "name");
-    const Json& prefab_value = o["prefab"];
+    JsonView prefab_value = o["prefab"];
     if (!prefab_value.is_string())
       Fail(parent_path + "/" + name, "prefab: expected a string, got " + JsonTypeName(prefab_value));
     const std::string prefab_name = prefab_value.get<std::string>();
@@ -184,14 +187,14 @@ class SceneReader final : public FieldContext {
     // Unnamed, the instance keeps the prefab root's name.
     std::string shown = name;
     if (shown.empty()) {
-      auto it = prefab.entry.find("name");
-      shown = it != prefab.entry.end() && it->is_string() ? it->get<std::string>() : prefab_name;
+      const JsonView root_name = prefab.entry["name"];
+      shown = root_name.is_string() ? root_name.get<std::string>() : prefab_name;
     }
-    const std::string path = parent_path + "/" + shown;
+    const std::string& path = scopes_.back().paths.emplace_back(parent_path + "/" + shown);
     for (auto& [key, value] : o.items()) {
-      if (!OneOf(key, kReferenceKeys)) Fail(path, "unknown key '" + key + "'");
+      if (!OneOf(key, kReferenceKeys)) Fail(path, "unknown key '" + std::string(key) + "'");
       if ((key == "overrides" || key == "components" || key == "children") && !value.is_array())
-        Fail(path, key + ": expected a list, got " + JsonTypeName(value));
+        Fail(path, std::string(key) + ": expected a list, got " + JsonTypeName(value));
     }
 
     for (const std::string& open : expanding_)
@@ -211,13 +214,13 @@ class SceneReader final : public FieldContext {
     for (auto& [key, value] : o.items())
       if (key != "name") SetProperty(*root, key, value, path, "");
     if (o.contains("overrides")) {
-      const Json& overrides = o["overrides"];
+      JsonView overrides = o["overrides"];
       for (std::size_t i = 0; i < overrides.size(); ++i) ApplyOverride(overrides[i], i, *root, prefab_name, path);
     }
     if (o.contains("components"))
-      for (const Json& c : o["components"]) BuildComponent(c, *root, path);
+      for (JsonView c : o["components"]) BuildComponent(c, *root, path);
     if (o.contains("children"))
-      for (const Json& child : o["children"]) root->children_.push_back(BuildObject(child, root.get(), path));
+      for (JsonView child : o["children"]) root->children_.push_back(BuildObject(child, root.get(), path));
     return root;
   }
 
@@ -248,12 +251,12 @@ class SceneReader final : public FieldContext {
     return root;
   }
 
-  void ApplyOverride(const Json& entry, std::size_t index, SceneObject& root, const std::string& prefab_name,
+  void ApplyOverride(JsonView entry, std::size_t index, SceneObject& root, const std::string& prefab_name,
                      const std::string& path) {
     const std::string label = "override " + std::to_string(index);
     if (!entry.is_object()) Fail(path, label + ": expected an object, got " + JsonTypeName(entry));
     for (auto& [key, _] : entry.items())
-      if (!OneOf(key, kOverrideKeys)) Fail(path, label + ": unknown key '" + key + "'");
+      if (!OneOf(key, kOverrideKeys)) Fail(path, label + ": unknown key '" + std::string(key) + "'");
     if (!entry.contains("path") || !entry["path"].is_string())
       Fail(path, label + ": needs a string \"path\" (\"\" for the prefab's root)");
     const std::string target_path = entry["path"].get<std::string>();
@@ -271,15 +274,16 @@ class SceneReader final : public FieldContext {
       for (auto& [key, value] : entry.items())
         if (key != "path" && key != "components" && key != "children") SetProperty(*target, key, value, path, where + " ");
       // Added parts are the referencing file's: its paths, its errors.
-      const std::string target_path_in_file = target_path.empty() ? path : path + "/" + target_path;
+      const std::string& target_path_in_file =
+          scopes_.back().paths.emplace_back(target_path.empty() ? path : path + "/" + target_path);
       if (entry.contains("components"))
-        for (const Json& c : entry["components"]) BuildComponent(c, *target, target_path_in_file);
+        for (JsonView c : entry["components"]) BuildComponent(c, *target, target_path_in_file);
       if (entry.contains("children")) {
         // Children go under the target, as deep as it stands in the instance.
         std::size_t below_root = 0;
         for (const SceneObject* o = target; o != &root; o = o->parent_) ++below_root;
         depth_ += below_root;
-        for (const Json& child : entry["children"])
+        for (JsonView child : entry["children"])
           target->children_.push_back(BuildObject(child, target, target_path_in_file));
         depth_ -= below_root;
       }
@@ -307,38 +311,41 @@ class SceneReader final : public FieldContext {
       if (!field) Fail(path, where + ": " + type_name + ": unknown field '" + field_name + "'");
     }
     const std::string what = path + ": " + where + " " + type_name + "." + field_name;
-    scopes_.back().overrides.push_back(PendingOverride{component, type, field, &entry["value"], what});
+    scopes_.back().overrides.push_back(PendingOverride{component, type, field, entry["value"], what});
   }
 
-  void BuildComponent(const Json& c, SceneObject& object, const std::string& path) {
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-      Fail(path, "a component needs a string \"type\"");
-    const std::string type_name = c["type"].get<std::string>();
+  // path: where the referencing file wrote the object, kept in the scope's paths.
+  void BuildComponent(JsonView c, SceneObject& object, const std::string& path) {
+    const JsonView type_value = c["type"];
+    if (!type_value.is_string()) Fail(path, "a component needs a string \"type\"");
+    const std::string_view type_name = type_value.get<std::string_view>();
     const ComponentType* type = engine_.Registry().Find(type_name);
-    if (!type) Fail(path, "unknown component type '" + type_name + "'");
+    if (!type) Fail(path, "unknown component type '" + std::string(type_name) + "'");
+    JsonView enabled;
     for (auto& [key, value] : c.items()) {
       if (key == "type") continue;
       if (key == "enabled") {
-        if (!value.is_boolean()) Fail(path, type_name + ".enabled: expected a boolean, got " + JsonTypeName(value));
+        if (!value.is_boolean()) Fail(path, type->Name() + ".enabled: expected a boolean, got " + JsonTypeName(value));
+        enabled = value;
         continue;
       }
-      if (!type->FindField(key)) Fail(path, type_name + ": unknown field '" + key + "'");
+      if (!type->FindField(key)) Fail(path, type->Name() + ": unknown field '" + std::string(key) + "'");
     }
     Component& component = object.Attach(type->Create());
-    if (c.contains("enabled")) component.enabled_ = c["enabled"].get<bool>();
-    scopes_.back().fields.push_back(PendingFields{&component, type, &c, path});
+    if (enabled.exists()) component.enabled_ = enabled.get<bool>();
+    scopes_.back().fields.push_back(PendingFields{&component, type, c, &path});
   }
 
   void AssignScope(const Scope& scope) const {
     for (const PendingFields& p : scope.fields) AssignFields(p);
     for (const PendingOverride& p : scope.overrides) {
       if (!p.field) {
-        if (!p.value->is_boolean()) Fail("", p.where + ": expected a boolean, got " + JsonTypeName(*p.value));
-        p.component->enabled_ = p.value->get<bool>();
+        if (!p.value.is_boolean()) Fail("", p.where + ": expected a boolean, got " + JsonTypeName(p.value));
+        p.component->enabled_ = p.value.get<bool>();
         continue;
       }
       try {
-        p.field->read(*p.component, *p.value, *this);
+        p.field->read(*p.component, p.value, *this);
       } catch (const FieldError& e) {
         Fail("", p.where + ": " + e.what());
       }
@@ -346,13 +353,13 @@ class SceneReader final : public FieldContext {
   }
 
   void AssignFields(const PendingFields& p) const {
-    for (auto& [key, value] : p.fields->items()) {
+    for (auto& [key, value] : p.fields.items()) {
       if (key == "type" || key == "enabled") continue;
       const FieldInfo* field = p.type->FindField(key);
       try {
         field->read(*p.component, value, *this);
       } catch (const FieldError& e) {
-        Fail(p.object_path, p.type->Name() + "." + key + ": " + e.what());
+        Fail(*p.object_path, p.type->Name() + "." + std::string(key) + ": " + e.what());
       }
     }
   }
@@ -360,7 +367,7 @@ class SceneReader final : public FieldContext {
   Engine& engine_;
   std::string source_;  // the file being read: the scene, or the prefab being expanded
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Scope> scopes_;
+  std::deque<Scope> scopes_;  // a deque: paths in outer scopes stay put while inner ones come and go
   std::vector<Frame> frames_;
   std::vector<std::string> expanding_;  // prefab names, outermost first
   std::size_t depth_ = 0;               // objects above the one being built, prefab instances included
@@ -371,19 +378,19 @@ class SceneReader final : public FieldContext {
 
 std::vector<std::unique_ptr<SceneObject>> ReadSceneJson(Engine& engine, const std::string& text,
                                                         const std::string& source) {
-  Json doc;
+  JsonDocument doc;
   if (auto why = ParseContentJson(text, doc)) throw SceneError(source + ": " + *why);
-  return detail::SceneReader(engine, source).Read(doc);
+  return detail::SceneReader(engine, source).Read(doc.Root());
 }
 
 std::vector<std::unique_ptr<SceneObject>> ReadSceneFile(Engine& engine, const std::filesystem::path& file) {
-  std::shared_ptr<const Json> doc;
+  std::shared_ptr<const JsonDocument> doc;
   try {
     doc = engine.ContentFiles().Read(file);
   } catch (const std::runtime_error& e) {
     throw SceneError(e.what());
   }
-  return detail::SceneReader(engine, file.string()).Read(*doc);
+  return detail::SceneReader(engine, file.string()).Read(doc->Root());
 }
 
 Json DumpObject(const Engine& engine, const SceneObject& object) {

@@ -106,13 +106,13 @@ struct platform::EnumNames<platform::JointMotion> {
 // Scene files give a drive as {"spring": 0, "damper": 0}.
 template <>
 struct platform::FieldCodec<platform::JointDrive> {
-  static void Read(const Json& j, const FieldContext& c, JointDrive& out) {
+  static void Read(JsonView j, const FieldContext& c, JointDrive& out) {
     if (!j.is_object()) ThrowExpected("an object with spring and damper", j);
     JointDrive d;
     for (auto& [key, value] : j.items()) {
       if (key == "spring") FieldCodec<float>::Read(value, c, d.spring);
       else if (key == "damper") FieldCodec<float>::Read(value, c, d.damper);
-      else throw FieldError("unknown drive field \"" + key + "\" (spring, damper)");
+      else throw FieldError("unknown drive field \"" + std::string(key) + "\" (spring, damper)");
     }
     out = d;
   }

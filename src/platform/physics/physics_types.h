@@ -61,7 +61,7 @@ struct RaycastQuery {
 // Scene files give constraints as a list of names: ["FreezePositionY", "FreezeRotation"].
 template <>
 struct platform::FieldCodec<platform::BodyConstraints> {
-  static void Read(const Json& j, const FieldContext&, BodyConstraints& out) {
+  static void Read(JsonView j, const FieldContext&, BodyConstraints& out) {
     static constexpr unsigned kBits[] = {1, 2, 4, 8, 16, 32, 7, 56, 63};
     if (!j.is_array()) ThrowExpected("a list of constraint names", j);
     BodyConstraints result;

@@ -172,7 +172,7 @@ Vec4 Terrain::WeightsAt(float local_x, float local_z) const {
   return glm::mix(a, b, tz);
 }
 
-void FieldCodec<TerrainLayer>::Read(const Json& j, const FieldContext& context, TerrainLayer& out) {
+void FieldCodec<TerrainLayer>::Read(JsonView j, const FieldContext& context, TerrainLayer& out) {
   if (!j.is_object()) ThrowExpected("an object with texture, tileSize and fromHeight", j);
   TerrainLayer layer;
   for (auto& [key, value] : j.items()) {
@@ -182,7 +182,7 @@ void FieldCodec<TerrainLayer>::Read(const Json& j, const FieldContext& context, 
       else if (key == "fromHeight") FieldCodec<float>::Read(value, context, layer.fromHeight);
       else throw FieldError("unknown key (expected texture, tileSize, fromHeight)");
     } catch (const FieldError& e) {
-      throw FieldError(key + ": " + e.what());
+      throw FieldError(std::string(key) + ": " + e.what());
     }
   }
   if (layer.tileSize <= 0) throw FieldError("tileSize: expected a positive number");

@@ -72,7 +72,7 @@ class Terrain : public Component {
 
 template <>
 struct FieldCodec<TerrainLayer> {
-  static void Read(const Json& j, const FieldContext& context, TerrainLayer& out);
+  static void Read(JsonView j, const FieldContext& context, TerrainLayer& out);
   static Json Write(const TerrainLayer& v);
 };
 

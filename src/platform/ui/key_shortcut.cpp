@@ -10,7 +10,7 @@
 
 namespace platform {
 
-void FieldCodec<Key>::Read(const Json& j, const FieldContext&, Key& out) {
+void FieldCodec<Key>::Read(JsonView j, const FieldContext&, Key& out) {
   if (j.is_string())
     if (auto key = KeyFromName(j.get<std::string>())) {
       out = *key;
@@ -19,7 +19,7 @@ void FieldCodec<Key>::Read(const Json& j, const FieldContext&, Key& out) {
   ThrowExpected("a key name (\"Space\", \"H\", \"Escape\", ...)", j);
 }
 
-void FieldCodec<GamepadButton>::Read(const Json& j, const FieldContext&, GamepadButton& out) {
+void FieldCodec<GamepadButton>::Read(JsonView j, const FieldContext&, GamepadButton& out) {
   if (j.is_string())
     if (auto button = GamepadButtonFromName(j.get<std::string>())) {
       out = *button;
@@ -28,7 +28,7 @@ void FieldCodec<GamepadButton>::Read(const Json& j, const FieldContext&, Gamepad
   ThrowExpected("a gamepad button name (\"South\", \"Start\", \"A\", ...)", j);
 }
 
-void FieldCodec<std::optional<Action>>::Read(const Json& j, const FieldContext&, std::optional<Action>& out) {
+void FieldCodec<std::optional<Action>>::Read(JsonView j, const FieldContext&, std::optional<Action>& out) {
   if (j.is_string()) {
     const std::string name = j.get<std::string>();
     if (name.empty()) {

@@ -22,19 +22,19 @@ class UiButton;
 // Keys and pad buttons are named in scene files ("Escape", "H", "Start", "A").
 template <>
 struct FieldCodec<Key> {
-  static void Read(const Json& j, const FieldContext&, Key& out);
+  static void Read(JsonView j, const FieldContext&, Key& out);
   static Json Write(Key key) { return std::string(KeyName(key)); }
 };
 template <>
 struct FieldCodec<GamepadButton> {
-  static void Read(const Json& j, const FieldContext&, GamepadButton& out);
+  static void Read(JsonView j, const FieldContext&, GamepadButton& out);
   static Json Write(GamepadButton button) { return std::string(GamepadButtonName(button)); }
 };
 
 // An action by name ("Horn"); "" for none.
 template <>
 struct FieldCodec<std::optional<Action>> {
-  static void Read(const Json& j, const FieldContext&, std::optional<Action>& out);
+  static void Read(JsonView j, const FieldContext&, std::optional<Action>& out);
   static Json Write(const std::optional<Action>& action) { return action ? std::string(ActionName(*action)) : ""; }
 };
 

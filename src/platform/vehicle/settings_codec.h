@@ -13,15 +13,15 @@ namespace platform {
 
 class ObjectFields {
  public:
-  ObjectFields(const Json& j, const FieldContext& context, const char* what) : json_(j), context_(context) {
+  ObjectFields(JsonView j, const FieldContext& context, const char* what) : json_(j), context_(context) {
     if (!j.is_object()) ThrowExpected(std::string("an object of ") + what, j);
   }
   template <class V>
   ObjectFields& operator()(const char* key, V& out) {
     known_.push_back(key);
-    if (auto it = json_.find(key); it != json_.end()) {
+    if (const JsonView value = json_[key]; value.exists()) {
       try {
-        FieldCodec<V>::Read(*it, context_, out);
+        FieldCodec<V>::Read(value, context_, out);
       } catch (const FieldError& e) {
         throw FieldError(std::string(key) + ": " + e.what());
       }
@@ -35,12 +35,12 @@ class ObjectFields {
       if (found) continue;
       std::string list;
       for (auto& k : known_) list += (list.empty() ? "" : ", ") + k;
-      throw FieldError("unknown field \"" + key + "\" (known: " + list + ")");
+      throw FieldError("unknown field \"" + std::string(key) + "\" (known: " + list + ")");
     }
   }
 
  private:
-  const Json& json_;
+  JsonView json_;
   const FieldContext& context_;
   std::vector<std::string> known_;
 };
@@ -54,7 +54,7 @@ struct platform::FieldCodec<platform::EngineSettings> {
     f("maxTorque", s.max_torque)("idleRpm", s.idle_rpm)("maxRpm", s.max_rpm)("torqueCurve", s.torque_curve)(
         "freeRevRate", s.free_rev_rate);
   }
-  static void Read(const Json& j, const FieldContext& c, EngineSettings& out) {
+  static void Read(JsonView j, const FieldContext& c, EngineSettings& out) {
     EngineSettings s = out;
     ObjectFields f(j, c, "engine settings");
     Each(f, s);
@@ -69,7 +69,7 @@ struct platform::FieldCodec<platform::EngineSettings> {
 
 template <>
 struct platform::FieldCodec<platform::TransmissionSettings> {
-  static void Read(const Json& j, const FieldContext& c, TransmissionSettings& out) {
+  static void Read(JsonView j, const FieldContext& c, TransmissionSettings& out) {
     TransmissionSettings s = out;
     ObjectFields f(j, c, "transmission settings");
     f("gearRatios", s.gear_ratios)("reverseRatio", s.reverse_ratio)("finalDrive", s.final_drive)("efficiency", s.efficiency)(
@@ -87,7 +87,7 @@ struct platform::FieldCodec<platform::TransmissionSettings> {
 
 template <>
 struct platform::FieldCodec<platform::SteeringSettings> {
-  static void Read(const Json& j, const FieldContext& c, SteeringSettings& out) {
+  static void Read(JsonView j, const FieldContext& c, SteeringSettings& out) {
     SteeringSettings s = out;
     ObjectFields f(j, c, "steering settings");
     f("maxAngle", s.max_angle)("highSpeedAngle", s.high_speed_angle)("highSpeed", s.high_speed)("rate", s.rate);
@@ -101,7 +101,7 @@ struct platform::FieldCodec<platform::SteeringSettings> {
 
 template <>
 struct platform::FieldCodec<platform::BrakeSettings> {
-  static void Read(const Json& j, const FieldContext& c, BrakeSettings& out) {
+  static void Read(JsonView j, const FieldContext& c, BrakeSettings& out) {
     BrakeSettings s = out;
     ObjectFields f(j, c, "brake settings");
     f("brakeTorque", s.brake_torque)("handbrakeTorque", s.handbrake_torque)("rollingResistance", s.rolling_resistance)(

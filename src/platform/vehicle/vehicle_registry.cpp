@@ -16,7 +16,7 @@
 
 template <>
 struct platform::FieldCodec<platform::WheelSettings> {
-  static void Read(const Json& j, const FieldContext& c, WheelSettings& out) {
+  static void Read(JsonView j, const FieldContext& c, WheelSettings& out) {
     WheelSettings s = out;
     ObjectFields f(j, c, "wheel settings");
     f("radius", s.radius)("suspensionRestLength", s.suspension_rest_length)("suspensionTravel", s.suspension_travel)(

@@ -28,7 +28,7 @@ TEST(ParsedFiles, KeepsAFileUntilItsTextChanges) {
   Write(file, R"({"v": 2})");  // same size, at once: the text decides
   const auto edited = files.Read(file);
   EXPECT_NE(edited, first);
-  EXPECT_EQ((*edited)["v"], 2);
+  EXPECT_EQ(edited->Root()["v"].get<int>(), 2);
   EXPECT_EQ(files.KeptCount(), 1u);
 }
 
@@ -69,7 +69,7 @@ TEST(PrefabLibrarySources, EachNameIsMadeOnceUntilASourceIsAdded) {
   library.Get("rigs/B");
   EXPECT_EQ(made, 2);
   library.AddSource("other", [](const std::string&) { return std::optional<nlohmann::json>(); });
-  EXPECT_EQ(library.Find("rigs/A").entry["name"], "rigs/A");
+  EXPECT_EQ(library.Find("rigs/A").entry["name"].get<std::string>(), "rigs/A");
   EXPECT_EQ(made, 3);
 }
 
@@ -84,13 +84,13 @@ TEST(PrefabLibraryFiles, AnUnchangedFileGivesTheSamePrefabAndAnEditIsSeen) {
   Write(file, R"({"name": "Crate2"})");
   const auto edited = library.Get("crate");
   EXPECT_NE(edited, first);
-  EXPECT_EQ(edited->entry["name"], "Crate2");
-  EXPECT_EQ(first->entry["name"], "Crate1") << "a prefab handed out stays as it was";
+  EXPECT_EQ(edited->entry["name"].get<std::string>(), "Crate2");
+  EXPECT_EQ(first->entry["name"].get<std::string>(), "Crate1") << "a prefab handed out stays as it was";
 
   library.AddSource("claims crate", [](const std::string& name) -> std::optional<nlohmann::json> {
     return nlohmann::json{{"name", name + " from source"}};
   });
-  EXPECT_EQ(library.Get("crate")->entry["name"], "crate from source");
+  EXPECT_EQ(library.Get("crate")->entry["name"].get<std::string>(), "crate from source");
 
   PrefabLibrary unshared(dir.Path());  // no parsed files: each read is a fresh copy
   EXPECT_NE(unshared.Get("crate"), unshared.Get("crate"));
