@@ -14,6 +14,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/scene_shaders.h"
 #include "platform/render/terrain.h"
+#include "platform/render/terrain_layers.h"
 
 namespace platform::gfx {
 namespace {
@@ -295,11 +296,16 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
       entry.mesh = std::make_unique<GpuMesh>(BuildHeightField(t->Samples(), n, t->size, kTerrainChunkCells, entry.chunks));
       entry.key = key;
       entry.size = t->size;
+      entry.chunk_layers.clear();
     }
     entry.terrain = t;
     entry.alive = t->Life().Watch();
     entry.model = t->Object().LocalToWorld();
     UploadWeights(entry);
+    if (entry.chunk_layers.size() != entry.chunks.size() || entry.layers_key != entry.weights_key) {
+      entry.chunk_layers = ChunkLayerMasks(t->Weights(), t->WeightResolution(), t->size, entry.chunks);
+      entry.layers_key = entry.weights_key;
+    }
     kept.push_back(std::move(entry));
   }
   terrains_ = std::move(kept);
@@ -470,20 +476,24 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::PrepareTerrain(ShaderProgram& program, const TerrainEntry& t, int layer_count) {
+void SceneRenderer::PrepareTerrain(ShaderProgram& program, const TerrainEntry& t, const LayerSlots& slots) {
   program.Set("uModel", t.model);
   const glm::mat3 normal = glm::inverseTranspose(glm::mat3(t.model));
   glUniformMatrix3fv(program.Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
   const auto& layers = t.terrain->layers;
   Vec4 tile(10.0f);
+  Mat4 pick(0.0f);
   static const char* const kSamplers[] = {"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
-  for (int i = 0; i < layer_count; ++i) {
-    const TerrainLayer layer = i < static_cast<int>(layers.size()) ? layers[i] : TerrainLayer{};
+  for (int i = 0; i < slots.count; ++i) {
+    const int index = slots.layer[i];
+    const TerrainLayer layer = index < static_cast<int>(layers.size()) ? layers[index] : TerrainLayer{};
     tile[i] = std::max(layer.tileSize, 0.01f);
+    pick[index][i] = 1.0f;
     glActiveTexture(GL_TEXTURE0 + 3 + i);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(layer.texture));
     program.Set(kSamplers[i], 3 + i);
   }
+  program.Set("uLayerPick", pick);
   // Grid point i of n sits at i / (n - 1) of the terrain; its texel centre at (i + 0.5) / n.
   const float n = static_cast<float>(std::max(t.weight_resolution, 1));
   program.Set("uWeightUv", n > 1 ? Vec2((n - 1) / n, 0.5f / n) : Vec2(0.0f, 0.5f));
@@ -496,43 +506,62 @@ void SceneRenderer::PrepareTerrain(ShaderProgram& program, const TerrainEntry& t
 
 void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality) {
   const Frustum frustum(view_proj);
+  const Vec3 eye = camera.Object().WorldPosition();
+  struct Visible {
+    float distance;
+    const MeshRange* chunk;
+    ShadingVariant variant;
+    std::uint8_t layers;
+  };
+  std::vector<Visible> visible;
   for (const TerrainEntry& t : terrains_) {
-    ShadingVariant shadowed = ShadowVariant(quality);
-    shadowed.layers = std::clamp(static_cast<int>(t.terrain->layers.size()), 1, Terrain::kMaxLayers);
-    ShaderProgram* current = nullptr;
-    t.mesh->BindSingle();
-    // Neighbouring chunks shaded alike go in one draw: each draw has its own setup cost.
-    ShadingVariant pending_variant;
-    std::size_t pending_first = 0, pending_count = 0;
-    auto flush = [&] {
-      if (!pending_count) return;
-      ShaderProgram& program = UseProgram("terrain", pending_variant, camera, view_proj);
-      if (&program != current) {
-        PrepareTerrain(program, t, pending_variant.layers);
-        current = &program;
-      }
-      if (pending_variant.local_lights) lights_.Upload(program);
-      t.mesh->DrawRange(pending_first, pending_count);
-      ++stats_.draw_calls;
-      stats_.triangles += pending_count / 3;
-      pending_count = 0;
-    };
-    for (const MeshRange& chunk : t.chunks) {
+    const ShadingVariant shadowed = ShadowVariant(quality);
+    const bool one_layer = t.terrain->LayerCount() <= 1;
+    visible.clear();
+    for (std::size_t c = 0; c < t.chunks.size(); ++c) {
+      const MeshRange& chunk = t.chunks[c];
       Vec3 lo, hi;
       WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
       if (!frustum.Sees(lo, hi)) continue;
       ShadingVariant variant = Unshadowed(shadowed, lo, hi);
       // Each chunk takes the lights that reach it, so a lamp costs only the ground near it.
       variant.local_lights = lights_.Choose(lo, hi);
-      const bool joins = pending_count && variant == pending_variant && !variant.local_lights &&
-                         chunk.first_index == pending_first + pending_count;
+      const std::uint8_t layers = one_layer || c >= t.chunk_layers.size() ? 1 : t.chunk_layers[c];
+      variant.layers = SlotsOf(layers).count;
+      visible.push_back({glm::distance(glm::clamp(eye, lo, hi), eye), &chunk, variant, layers});
+    }
+    // Nearest first: the depth test then spares the shading of ground behind a hill.
+    std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    ShaderProgram* current = nullptr;
+    std::uint8_t current_layers = 0;
+    t.mesh->BindSingle();
+    // Neighbouring chunks shaded alike go in one draw: each draw has its own setup cost.
+    const Visible* pending = nullptr;
+    std::size_t pending_first = 0, pending_count = 0;
+    auto flush = [&] {
+      if (!pending_count) return;
+      ShaderProgram& program = UseProgram("terrain", pending->variant, camera, view_proj);
+      if (&program != current || pending->layers != current_layers) {
+        PrepareTerrain(program, t, SlotsOf(pending->layers));
+        current = &program;
+        current_layers = pending->layers;
+      }
+      if (pending->variant.local_lights) lights_.Upload(program);
+      t.mesh->DrawRange(pending_first, pending_count);
+      ++stats_.draw_calls;
+      stats_.triangles += pending_count / 3;
+      pending_count = 0;
+    };
+    for (const Visible& v : visible) {
+      const bool joins = pending_count && v.variant == pending->variant && v.layers == pending->layers &&
+                         !v.variant.local_lights && v.chunk->first_index == pending_first + pending_count;
       if (!joins) {
         flush();
-        pending_variant = variant;
-        pending_first = chunk.first_index;
+        pending = &v;
+        pending_first = v.chunk->first_index;
       }
-      pending_count += chunk.index_count;
-      if (variant.local_lights) flush();  // the lights chosen are this chunk's
+      pending_count += v.chunk->index_count;
+      if (v.variant.local_lights) flush();  // the lights chosen are this chunk's
     }
     flush();
   }

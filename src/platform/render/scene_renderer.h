@@ -27,6 +27,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_shaders.h"
+#include "platform/render/terrain_layers.h"
 
 namespace platform {
 class Engine;
@@ -102,6 +103,8 @@ class SceneRenderer {
     GlTexture weights;              // one layer's blend weight per channel
     std::uint64_t weights_key = 0;
     int weight_resolution = 1;
+    std::vector<std::uint8_t> chunk_layers;  // the layers painting each chunk (ChunkLayerMasks)
+    std::uint64_t layers_key = 0;            // the weights they were found for
   };
 
   const GpuMesh& MeshFor(MeshKind kind, int segments);
@@ -111,7 +114,7 @@ class SceneRenderer {
   ShaderProgram& Program(const char* name, const ShadingVariant& variant);
   // Puts the program in use, with the view's lighting the first time in a view.
   ShaderProgram& UseProgram(const char* name, const ShadingVariant& variant, const Camera& camera, const Mat4& view_proj);
-  void PrepareTerrain(ShaderProgram& program, const TerrainEntry& terrain, int layer_count);
+  void PrepareTerrain(ShaderProgram& program, const TerrainEntry& terrain, const LayerSlots& slots);
   void BindLighting(ShaderProgram& program, const Camera& camera);
   void DrawSky(const Camera& camera, float aspect);
   void DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality);
