@@ -512,6 +512,7 @@ void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, co
     const MeshRange* chunk;
     ShadingVariant variant;
     std::uint8_t layers;
+    Vec3 lo, hi;
   };
   std::vector<Visible> visible;
   for (const TerrainEntry& t : terrains_) {
@@ -528,42 +529,45 @@ void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, co
       variant.local_lights = lights_.Choose(lo, hi);
       const std::uint8_t layers = one_layer || c >= t.chunk_layers.size() ? 1 : t.chunk_layers[c];
       variant.layers = SlotsOf(layers).count;
-      visible.push_back({glm::distance(glm::clamp(eye, lo, hi), eye), &chunk, variant, layers});
+      visible.push_back({glm::distance(glm::clamp(eye, lo, hi), eye), &chunk, variant, layers, lo, hi});
+    }
+    // Neighbouring chunks shaded alike go in one draw: each draw has its own setup cost.
+    struct Run {
+      float distance;
+      std::size_t first, count;
+      const Visible* look;
+    };
+    std::vector<Run> runs;
+    for (const Visible& v : visible) {
+      Run* last = runs.empty() ? nullptr : &runs.back();
+      if (last && v.variant == last->look->variant && v.layers == last->look->layers && !v.variant.local_lights &&
+          v.chunk->first_index == last->first + last->count) {
+        last->count += v.chunk->index_count;
+        last->distance = std::min(last->distance, v.distance);
+      } else {
+        runs.push_back({v.distance, v.chunk->first_index, v.chunk->index_count, &v});
+      }
     }
     // Nearest first: the depth test then spares the shading of ground behind a hill.
-    std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.distance < b.distance; });
     ShaderProgram* current = nullptr;
     std::uint8_t current_layers = 0;
     t.mesh->BindSingle();
-    // Neighbouring chunks shaded alike go in one draw: each draw has its own setup cost.
-    const Visible* pending = nullptr;
-    std::size_t pending_first = 0, pending_count = 0;
-    auto flush = [&] {
-      if (!pending_count) return;
-      ShaderProgram& program = UseProgram("terrain", pending->variant, camera, view_proj);
-      if (&program != current || pending->layers != current_layers) {
-        PrepareTerrain(program, t, SlotsOf(pending->layers));
+    for (const Run& run : runs) {
+      ShaderProgram& program = UseProgram("terrain", run.look->variant, camera, view_proj);
+      if (&program != current || run.look->layers != current_layers) {
+        PrepareTerrain(program, t, SlotsOf(run.look->layers));
         current = &program;
-        current_layers = pending->layers;
+        current_layers = run.look->layers;
       }
-      if (pending->variant.local_lights) lights_.Upload(program);
-      t.mesh->DrawRange(pending_first, pending_count);
+      if (run.look->variant.local_lights) {
+        lights_.Choose(run.look->lo, run.look->hi);  // the lights of this chunk, its run's only one
+        lights_.Upload(program);
+      }
+      t.mesh->DrawRange(run.first, run.count);
       ++stats_.draw_calls;
-      stats_.triangles += pending_count / 3;
-      pending_count = 0;
-    };
-    for (const Visible& v : visible) {
-      const bool joins = pending_count && v.variant == pending->variant && v.layers == pending->layers &&
-                         !v.variant.local_lights && v.chunk->first_index == pending_first + pending_count;
-      if (!joins) {
-        flush();
-        pending = &v;
-        pending_first = v.chunk->first_index;
-      }
-      pending_count += v.chunk->index_count;
-      if (v.variant.local_lights) flush();  // the lights chosen are this chunk's
+      stats_.triangles += run.count / 3;
     }
-    flush();
   }
 }
 
