@@ -183,6 +183,8 @@ const GpuMesh& SceneRenderer::MeshFor(MeshKind kind, int segments) {
 
 void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
   instances_.clear();
+  boxes_.clear();
+  passes_ = 0;
   opaque_.clear();
   blended_.clear();
 
@@ -256,6 +258,7 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     Batch batch{*key, instances_.size(), list.size()};
     for (const Near& n : list) {
       instances_.push_back(n.data);
+      boxes_.push_back({n.lo, n.hi});
       batch.lo = glm::min(batch.lo, n.lo);
       batch.hi = glm::max(batch.hi, n.hi);
     }
@@ -269,6 +272,7 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     run.lo = glm::min(run.lo, b.lo);
     run.hi = glm::max(run.hi, b.hi);
     instances_.push_back(b.data);
+    boxes_.push_back({b.lo, b.hi});
   }
 
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.Id());
@@ -383,16 +387,16 @@ void SceneRenderer::RenderShadows(const Camera& camera, float aspect, const Qual
   if (!depth_) depth_ = std::make_unique<ShaderProgram>("shadow depth", DepthVertexShader(), DepthFragmentShader());
   depth_->Use();
   depth_->Set("uLightViewProj", light_view_proj_);
-  const Frustum light_frustum(light_view_proj_);
-  for (const Batch& b : opaque_) {
-    if (!b.key.casts || !light_frustum.Sees(b.lo, b.hi)) continue;
+  const GLuint casters = SelectInstances(light_view_proj_, true, false);
+  for (const PassDraw& d : pass_draws_) {
+    const Batch& b = *d.batch;
     if (b.key.mesh == MeshKind::Plane) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
-    mesh.BindInstances(instance_buffer_.Id(), b.first);
-    mesh.DrawInstanced(b.count);
+    mesh.BindInstances(casters, d.first);
+    mesh.DrawInstanced(d.count);
     ++stats_.draw_calls;
-    stats_.triangles += mesh.TriangleCount() * b.count;
+    stats_.triangles += mesh.TriangleCount() * d.count;
   }
   for (const TerrainEntry& t : terrains_) {
     InstanceData single{};
@@ -604,6 +608,52 @@ void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_pr
   flush();
 }
 
+GLuint SceneRenderer::SelectInstances(const Mat4& view_proj, bool casters_only, bool split_shadows) {
+  const Frustum view(view_proj);
+  const Frustum shadow_reach(light_view_proj_);
+  pass_instances_.clear();
+  pass_draws_.clear();
+  std::vector<std::size_t> past;  // of the batch at hand, past the shadow map
+  auto add = [&](std::size_t i, PassDraw& d) {
+    pass_instances_.push_back(instances_[i]);
+    d.lo = glm::min(d.lo, boxes_[i].lo);
+    d.hi = glm::max(d.hi, boxes_[i].hi);
+    ++d.count;
+  };
+  for (const Batch& b : opaque_) {
+    if ((casters_only && !b.key.casts) || !view.Sees(b.lo, b.hi)) continue;
+    // Instances stay nearest first; those past the shadows follow in a draw of their own.
+    PassDraw near{&b, pass_instances_.size()};
+    past.clear();
+    for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+      if (!view.Sees(boxes_[i].lo, boxes_[i].hi)) continue;
+      if (split_shadows && !shadow_reach.Sees(boxes_[i].lo, boxes_[i].hi)) past.push_back(i);
+      else add(i, near);
+    }
+    if (near.count) pass_draws_.push_back(near);
+    if (!past.empty()) {
+      PassDraw far{&b, pass_instances_.size()};
+      far.past_shadows = true;
+      for (std::size_t i : past) add(i, far);
+      pass_draws_.push_back(far);
+    }
+  }
+  if (passes_ == pass_buffers_.size()) {
+    pass_buffers_.push_back(GlBuffer::Create());
+    pass_capacity_.push_back(0);
+  }
+  const GLuint buffer = pass_buffers_[passes_].Id();
+  std::size_t& capacity = pass_capacity_[passes_++];
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (pass_instances_.size() > capacity) capacity = std::max<std::size_t>(pass_instances_.size() * 2, 64);
+  // Orphaned each time, so the driver need not wait for last frame's draws still reading it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+  if (!pass_instances_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pass_instances_.size() * sizeof(InstanceData)),
+                    pass_instances_.data());
+  return buffer;
+}
+
 void SceneRenderer::RenderView(const Camera& camera, int width, int height, const QualityProfile& quality,
                                std::span<const PixelRect> covered) {
   const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
@@ -636,20 +686,24 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
   prepared_.clear();
   const ShadingVariant shadowed = ShadowVariant(quality);
   const Frustum frustum(view_proj);
-  auto draw = [&](const Batch& b) {
-    if (!frustum.Sees(b.lo, b.hi)) return;
-    ShadingVariant variant = Unshadowed(shadowed, b.lo, b.hi);
-    variant.local_lights = lights_.Choose(b.lo, b.hi);
+  auto draw = [&](const Batch& b, ShadingVariant variant, const Vec3& lo, const Vec3& hi, GLuint buffer,
+                  std::size_t first, std::size_t count) {
+    variant.local_lights = lights_.Choose(lo, hi);
     ShaderProgram& lit = UseProgram("lit", variant, camera, view_proj);
     if (variant.local_lights) lights_.Upload(lit);
     const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(b.key.texture));
-    mesh.BindInstances(instance_buffer_.Id(), b.first);
-    mesh.DrawInstanced(b.count);
+    mesh.BindInstances(buffer, first);
+    mesh.DrawInstanced(count);
     ++stats_.draw_calls;
-    stats_.triangles += mesh.TriangleCount() * b.count;
+    stats_.triangles += mesh.TriangleCount() * count;
   };
-  for (const Batch& b : opaque_) draw(b);
+  ShadingVariant unshadowed = shadowed;
+  unshadowed.shadow_mode = 0;
+  unshadowed.shadow_taps = 1;
+  const GLuint seen = SelectInstances(view_proj, false, shadowed.shadow_mode != 0);
+  for (const PassDraw& d : pass_draws_)
+    draw(*d.batch, d.past_shadows ? unshadowed : shadowed, d.lo, d.hi, seen, d.first, d.count);
   DrawTerrains(view_proj, camera, quality);
   // The sky last among opaque things: it only shades pixels nothing else covered.
   if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect);
@@ -658,7 +712,8 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Batch& b : blended_) draw(b);
+    for (const Batch& b : blended_)
+      if (frustum.Sees(b.lo, b.hi)) draw(b, Unshadowed(shadowed, b.lo, b.hi), b.lo, b.hi, instance_buffer_.Id(), b.first, b.count);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

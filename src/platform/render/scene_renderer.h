@@ -84,6 +84,16 @@ class SceneRenderer {
     std::size_t count = 0;
     Vec3 lo{1e30f}, hi{-1e30f};  // world box of its instances, for choosing lights
   };
+  struct Box {
+    Vec3 lo, hi;
+  };
+  // Some instances of an opaque batch that one view draws: from the pass's own buffer.
+  struct PassDraw {
+    const Batch* batch;
+    std::size_t first = 0, count = 0;
+    Vec3 lo{1e30f}, hi{-1e30f};
+    bool past_shadows = false;  // wholly outside the shadow map: shaded without its lookups
+  };
   // The sky, ambient light and fog colour in effect: a sky material's or the settings' own.
   struct SkyLook {
     SkyKind kind = SkyKind::Gradient;
@@ -121,6 +131,11 @@ class SceneRenderer {
   // Draws the chunks of a terrain that the view-projection can see.
   void DrawVisibleChunks(const TerrainEntry& terrain, const Mat4& view_proj);
   void UploadWeights(TerrainEntry& entry);
+  // Fills pass_draws_ with the instances of the opaque batches (the casting ones only, with
+  // casters_only) that view_proj can see, in the batches' order, and uploads them into a buffer
+  // of this pass, which it returns. With split_shadows each batch's instances past the shadow
+  // map's reach come as a draw of their own.
+  GLuint SelectInstances(const Mat4& view_proj, bool casters_only, bool split_shadows);
   void ResolveSky();
   void EnsureShadowMap(int size);
 
@@ -135,6 +150,14 @@ class SceneRenderer {
 
   // This frame.
   std::vector<InstanceData> instances_;
+  std::vector<Box> boxes_;  // world box of each instance
+  // Each view's chosen instances go into a buffer of its own: refilling one that an earlier
+  // view's draws still read would make the driver wait for them.
+  std::vector<GlBuffer> pass_buffers_;
+  std::vector<std::size_t> pass_capacity_;
+  std::size_t passes_ = 0;  // buffers used this frame
+  std::vector<InstanceData> pass_instances_;
+  std::vector<PassDraw> pass_draws_;
   std::vector<Batch> opaque_;
   std::vector<Batch> blended_;  // runs of the back-to-front order, after the opaque instances
   std::vector<TerrainEntry> terrains_;
