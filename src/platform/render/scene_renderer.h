@@ -4,7 +4,8 @@
 // Each frame Gather() collects every MeshRenderer into batches of one mesh and one texture and
 // uploads all their instances into one buffer; a batch is one instanced draw call, because on
 // the software rasteriser each call costs about as much as a few thousand triangles. The shadow
-// pass and every camera (the screen's, render textures') draw from the same upload. Point and
+// pass and every camera (the screen's, render textures') draw the instances their frustum sees
+// of those batches, from a small upload of their own (SelectInstances). Point and
 // spot lights are uniforms of those same draws (LightSelection); particle effects add one draw
 // each (ParticlePass), or none when their particles are meshes batched with the rest.
 #include <cstddef>

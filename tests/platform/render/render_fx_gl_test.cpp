@@ -313,6 +313,25 @@ TEST(RenderParticles, StonesAreBatchedWithTheMeshes) {
       << "stones lie on the ground";
 }
 
+// Boxes far behind the camera share the batch of those in view, but neither the view nor the
+// shadow map draws them: the frame costs the same triangles and looks the same.
+TEST(RenderCost, InstancesOutOfSightCostNothing) {
+  RenderFixture f(kW, kH);
+  f.AddCamera({0, 3, -12}, {10, 0, 0});
+  f.AddLight({50, 30, 0}, ShadowMode::Soft);
+  f.AddMesh(MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, Color(0.8f, 0.8f, 0.8f, 1), "Ground");
+  for (int i = 0; i < 4; ++i) f.AddMesh(MeshKind::Box, {3.0f * i - 4.5f, 1, 0}, {1, 2, 1}, Color(0.6f, 0.3f, 0.2f, 1));
+  const Image before = f.Capture(1);
+  const auto stats = f.renderer().LastStats();
+  for (int i = 0; i < 40; ++i) f.AddMesh(MeshKind::Box, {3.0f * (i % 8), 1, -400.0f - 3.0f * (i / 8)}, {1, 2, 1}, Color(0.6f, 0.3f, 0.2f, 1));
+  const Image after = f.Capture(1);
+  const auto& now = f.renderer().LastStats();
+  EXPECT_EQ(now.instances, stats.instances + 40);
+  EXPECT_EQ(now.triangles, stats.triangles);
+  EXPECT_EQ(now.draw_calls, stats.draw_calls);
+  EXPECT_TRUE(after.rgba == before.rgba);
+}
+
 TEST(RenderCost, InactiveObjectsAreNeverDrawnNorLit) {
   Night n;
   const Image before = n.f.Capture(1);
