@@ -14,6 +14,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/scene_shaders.h"
 #include "platform/render/terrain.h"
+#include "platform/render/terrain_layers.h"
 
 namespace platform::gfx {
 namespace {
@@ -182,6 +183,8 @@ const GpuMesh& SceneRenderer::MeshFor(MeshKind kind, int segments) {
 
 void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
   instances_.clear();
+  boxes_.clear();
+  passes_ = 0;
   opaque_.clear();
   blended_.clear();
 
@@ -255,6 +258,7 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     Batch batch{*key, instances_.size(), list.size()};
     for (const Near& n : list) {
       instances_.push_back(n.data);
+      boxes_.push_back({n.lo, n.hi});
       batch.lo = glm::min(batch.lo, n.lo);
       batch.hi = glm::max(batch.hi, n.hi);
     }
@@ -268,6 +272,7 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
     run.lo = glm::min(run.lo, b.lo);
     run.hi = glm::max(run.hi, b.hi);
     instances_.push_back(b.data);
+    boxes_.push_back({b.lo, b.hi});
   }
 
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.Id());
@@ -295,11 +300,16 @@ void SceneRenderer::Gather(const Engine& engine, const Vec3& eye) {
       entry.mesh = std::make_unique<GpuMesh>(BuildHeightField(t->Samples(), n, t->size, kTerrainChunkCells, entry.chunks));
       entry.key = key;
       entry.size = t->size;
+      entry.chunk_layers.clear();
     }
     entry.terrain = t;
     entry.alive = t->Life().Watch();
     entry.model = t->Object().LocalToWorld();
     UploadWeights(entry);
+    if (entry.chunk_layers.size() != entry.chunks.size() || entry.layers_key != entry.weights_key) {
+      entry.chunk_layers = ChunkLayerMasks(t->Weights(), t->WeightResolution(), t->size, entry.chunks);
+      entry.layers_key = entry.weights_key;
+    }
     kept.push_back(std::move(entry));
   }
   terrains_ = std::move(kept);
@@ -377,16 +387,16 @@ void SceneRenderer::RenderShadows(const Camera& camera, float aspect, const Qual
   if (!depth_) depth_ = std::make_unique<ShaderProgram>("shadow depth", DepthVertexShader(), DepthFragmentShader());
   depth_->Use();
   depth_->Set("uLightViewProj", light_view_proj_);
-  const Frustum light_frustum(light_view_proj_);
-  for (const Batch& b : opaque_) {
-    if (!b.key.casts || !light_frustum.Sees(b.lo, b.hi)) continue;
+  const GLuint casters = SelectInstances(light_view_proj_, true, false);
+  for (const PassDraw& d : pass_draws_) {
+    const Batch& b = *d.batch;
     if (b.key.mesh == MeshKind::Plane) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
-    mesh.BindInstances(instance_buffer_.Id(), b.first);
-    mesh.DrawInstanced(b.count);
+    mesh.BindInstances(casters, d.first);
+    mesh.DrawInstanced(d.count);
     ++stats_.draw_calls;
-    stats_.triangles += mesh.TriangleCount() * b.count;
+    stats_.triangles += mesh.TriangleCount() * d.count;
   }
   for (const TerrainEntry& t : terrains_) {
     InstanceData single{};
@@ -470,20 +480,24 @@ void SceneRenderer::DrawSky(const Camera& camera, float aspect) {
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::PrepareTerrain(ShaderProgram& program, const TerrainEntry& t, int layer_count) {
+void SceneRenderer::PrepareTerrain(ShaderProgram& program, const TerrainEntry& t, const LayerSlots& slots) {
   program.Set("uModel", t.model);
   const glm::mat3 normal = glm::inverseTranspose(glm::mat3(t.model));
   glUniformMatrix3fv(program.Location("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
   const auto& layers = t.terrain->layers;
   Vec4 tile(10.0f);
+  Mat4 pick(0.0f);
   static const char* const kSamplers[] = {"uLayer0", "uLayer1", "uLayer2", "uLayer3"};
-  for (int i = 0; i < layer_count; ++i) {
-    const TerrainLayer layer = i < static_cast<int>(layers.size()) ? layers[i] : TerrainLayer{};
+  for (int i = 0; i < slots.count; ++i) {
+    const int index = slots.layer[i];
+    const TerrainLayer layer = index < static_cast<int>(layers.size()) ? layers[index] : TerrainLayer{};
     tile[i] = std::max(layer.tileSize, 0.01f);
+    pick[index][i] = 1.0f;
     glActiveTexture(GL_TEXTURE0 + 3 + i);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(layer.texture));
     program.Set(kSamplers[i], 3 + i);
   }
+  program.Set("uLayerPick", pick);
   // Grid point i of n sits at i / (n - 1) of the terrain; its texel centre at (i + 0.5) / n.
   const float n = static_cast<float>(std::max(t.weight_resolution, 1));
   program.Set("uWeightUv", n > 1 ? Vec2((n - 1) / n, 0.5f / n) : Vec2(0.0f, 0.5f));
@@ -496,45 +510,68 @@ void SceneRenderer::PrepareTerrain(ShaderProgram& program, const TerrainEntry& t
 
 void SceneRenderer::DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality) {
   const Frustum frustum(view_proj);
+  const Vec3 eye = camera.Object().WorldPosition();
+  struct Visible {
+    float distance;
+    const MeshRange* chunk;
+    ShadingVariant variant;
+    std::uint8_t layers;
+    Vec3 lo, hi;
+  };
+  std::vector<Visible> visible;
   for (const TerrainEntry& t : terrains_) {
-    ShadingVariant shadowed = ShadowVariant(quality);
-    shadowed.layers = std::clamp(static_cast<int>(t.terrain->layers.size()), 1, Terrain::kMaxLayers);
-    ShaderProgram* current = nullptr;
-    t.mesh->BindSingle();
-    // Neighbouring chunks shaded alike go in one draw: each draw has its own setup cost.
-    ShadingVariant pending_variant;
-    std::size_t pending_first = 0, pending_count = 0;
-    auto flush = [&] {
-      if (!pending_count) return;
-      ShaderProgram& program = UseProgram("terrain", pending_variant, camera, view_proj);
-      if (&program != current) {
-        PrepareTerrain(program, t, pending_variant.layers);
-        current = &program;
-      }
-      if (pending_variant.local_lights) lights_.Upload(program);
-      t.mesh->DrawRange(pending_first, pending_count);
-      ++stats_.draw_calls;
-      stats_.triangles += pending_count / 3;
-      pending_count = 0;
-    };
-    for (const MeshRange& chunk : t.chunks) {
+    const ShadingVariant shadowed = ShadowVariant(quality);
+    const bool one_layer = t.terrain->LayerCount() <= 1;
+    visible.clear();
+    for (std::size_t c = 0; c < t.chunks.size(); ++c) {
+      const MeshRange& chunk = t.chunks[c];
       Vec3 lo, hi;
       WorldBox(t.model, chunk.lo, chunk.hi, lo, hi);
       if (!frustum.Sees(lo, hi)) continue;
       ShadingVariant variant = Unshadowed(shadowed, lo, hi);
       // Each chunk takes the lights that reach it, so a lamp costs only the ground near it.
       variant.local_lights = lights_.Choose(lo, hi);
-      const bool joins = pending_count && variant == pending_variant && !variant.local_lights &&
-                         chunk.first_index == pending_first + pending_count;
-      if (!joins) {
-        flush();
-        pending_variant = variant;
-        pending_first = chunk.first_index;
-      }
-      pending_count += chunk.index_count;
-      if (variant.local_lights) flush();  // the lights chosen are this chunk's
+      const std::uint8_t layers = one_layer || c >= t.chunk_layers.size() ? 1 : t.chunk_layers[c];
+      variant.layers = SlotsOf(layers).count;
+      visible.push_back({glm::distance(glm::clamp(eye, lo, hi), eye), &chunk, variant, layers, lo, hi});
     }
-    flush();
+    // Neighbouring chunks shaded alike go in one draw: each draw has its own setup cost.
+    struct Run {
+      float distance;
+      std::size_t first, count;
+      const Visible* look;
+    };
+    std::vector<Run> runs;
+    for (const Visible& v : visible) {
+      Run* last = runs.empty() ? nullptr : &runs.back();
+      if (last && v.variant == last->look->variant && v.layers == last->look->layers && !v.variant.local_lights &&
+          v.chunk->first_index == last->first + last->count) {
+        last->count += v.chunk->index_count;
+        last->distance = std::min(last->distance, v.distance);
+      } else {
+        runs.push_back({v.distance, v.chunk->first_index, v.chunk->index_count, &v});
+      }
+    }
+    // Nearest first: the depth test then spares the shading of ground behind a hill.
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.distance < b.distance; });
+    ShaderProgram* current = nullptr;
+    std::uint8_t current_layers = 0;
+    t.mesh->BindSingle();
+    for (const Run& run : runs) {
+      ShaderProgram& program = UseProgram("terrain", run.look->variant, camera, view_proj);
+      if (&program != current || run.look->layers != current_layers) {
+        PrepareTerrain(program, t, SlotsOf(run.look->layers));
+        current = &program;
+        current_layers = run.look->layers;
+      }
+      if (run.look->variant.local_lights) {
+        lights_.Choose(run.look->lo, run.look->hi);  // the lights of this chunk, its run's only one
+        lights_.Upload(program);
+      }
+      t.mesh->DrawRange(run.first, run.count);
+      ++stats_.draw_calls;
+      stats_.triangles += run.count / 3;
+    }
   }
 }
 
@@ -571,6 +608,52 @@ void SceneRenderer::DrawVisibleChunks(const TerrainEntry& t, const Mat4& view_pr
   flush();
 }
 
+GLuint SceneRenderer::SelectInstances(const Mat4& view_proj, bool casters_only, bool split_shadows) {
+  const Frustum view(view_proj);
+  const Frustum shadow_reach(light_view_proj_);
+  pass_instances_.clear();
+  pass_draws_.clear();
+  std::vector<std::size_t> past;  // of the batch at hand, past the shadow map
+  auto add = [&](std::size_t i, PassDraw& d) {
+    pass_instances_.push_back(instances_[i]);
+    d.lo = glm::min(d.lo, boxes_[i].lo);
+    d.hi = glm::max(d.hi, boxes_[i].hi);
+    ++d.count;
+  };
+  for (const Batch& b : opaque_) {
+    if ((casters_only && !b.key.casts) || !view.Sees(b.lo, b.hi)) continue;
+    // Instances stay nearest first; those past the shadows follow in a draw of their own.
+    PassDraw near{&b, pass_instances_.size()};
+    past.clear();
+    for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+      if (!view.Sees(boxes_[i].lo, boxes_[i].hi)) continue;
+      if (split_shadows && !shadow_reach.Sees(boxes_[i].lo, boxes_[i].hi)) past.push_back(i);
+      else add(i, near);
+    }
+    if (near.count) pass_draws_.push_back(near);
+    if (!past.empty()) {
+      PassDraw far{&b, pass_instances_.size()};
+      far.past_shadows = true;
+      for (std::size_t i : past) add(i, far);
+      pass_draws_.push_back(far);
+    }
+  }
+  if (passes_ == pass_buffers_.size()) {
+    pass_buffers_.push_back(GlBuffer::Create());
+    pass_capacity_.push_back(0);
+  }
+  const GLuint buffer = pass_buffers_[passes_].Id();
+  std::size_t& capacity = pass_capacity_[passes_++];
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (pass_instances_.size() > capacity) capacity = std::max<std::size_t>(pass_instances_.size() * 2, 64);
+  // Orphaned each time, so the driver need not wait for last frame's draws still reading it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+  if (!pass_instances_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pass_instances_.size() * sizeof(InstanceData)),
+                    pass_instances_.data());
+  return buffer;
+}
+
 void SceneRenderer::RenderView(const Camera& camera, int width, int height, const QualityProfile& quality,
                                std::span<const PixelRect> covered) {
   const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
@@ -603,20 +686,24 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
   prepared_.clear();
   const ShadingVariant shadowed = ShadowVariant(quality);
   const Frustum frustum(view_proj);
-  auto draw = [&](const Batch& b) {
-    if (!frustum.Sees(b.lo, b.hi)) return;
-    ShadingVariant variant = Unshadowed(shadowed, b.lo, b.hi);
-    variant.local_lights = lights_.Choose(b.lo, b.hi);
+  auto draw = [&](const Batch& b, ShadingVariant variant, const Vec3& lo, const Vec3& hi, GLuint buffer,
+                  std::size_t first, std::size_t count) {
+    variant.local_lights = lights_.Choose(lo, hi);
     ShaderProgram& lit = UseProgram("lit", variant, camera, view_proj);
     if (variant.local_lights) lights_.Upload(lit);
     const GpuMesh& mesh = MeshFor(b.key.mesh, b.key.segments);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(b.key.texture));
-    mesh.BindInstances(instance_buffer_.Id(), b.first);
-    mesh.DrawInstanced(b.count);
+    mesh.BindInstances(buffer, first);
+    mesh.DrawInstanced(count);
     ++stats_.draw_calls;
-    stats_.triangles += mesh.TriangleCount() * b.count;
+    stats_.triangles += mesh.TriangleCount() * count;
   };
-  for (const Batch& b : opaque_) draw(b);
+  ShadingVariant unshadowed = shadowed;
+  unshadowed.shadow_mode = 0;
+  unshadowed.shadow_taps = 1;
+  const GLuint seen = SelectInstances(view_proj, false, shadowed.shadow_mode != 0);
+  for (const PassDraw& d : pass_draws_)
+    draw(*d.batch, d.past_shadows ? unshadowed : shadowed, d.lo, d.hi, seen, d.first, d.count);
   DrawTerrains(view_proj, camera, quality);
   // The sky last among opaque things: it only shades pixels nothing else covered.
   if (camera.clearFlags == CameraClear::Skybox) DrawSky(camera, aspect);
@@ -625,7 +712,8 @@ void SceneRenderer::RenderView(const Camera& camera, int width, int height, cons
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Batch& b : blended_) draw(b);
+    for (const Batch& b : blended_)
+      if (frustum.Sees(b.lo, b.hi)) draw(b, Unshadowed(shadowed, b.lo, b.hi), b.lo, b.hi, instance_buffer_.Id(), b.first, b.count);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

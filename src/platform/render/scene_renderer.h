@@ -4,7 +4,8 @@
 // Each frame Gather() collects every MeshRenderer into batches of one mesh and one texture and
 // uploads all their instances into one buffer; a batch is one instanced draw call, because on
 // the software rasteriser each call costs about as much as a few thousand triangles. The shadow
-// pass and every camera (the screen's, render textures') draw from the same upload. Point and
+// pass and every camera (the screen's, render textures') draw the instances their frustum sees
+// of those batches, from a small upload of their own (SelectInstances). Point and
 // spot lights are uniforms of those same draws (LightSelection); particle effects add one draw
 // each (ParticlePass), or none when their particles are meshes batched with the rest.
 #include <cstddef>
@@ -27,6 +28,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_shaders.h"
+#include "platform/render/terrain_layers.h"
 
 namespace platform {
 class Engine;
@@ -83,6 +85,16 @@ class SceneRenderer {
     std::size_t count = 0;
     Vec3 lo{1e30f}, hi{-1e30f};  // world box of its instances, for choosing lights
   };
+  struct Box {
+    Vec3 lo, hi;
+  };
+  // Some instances of an opaque batch that one view draws: from the pass's own buffer.
+  struct PassDraw {
+    const Batch* batch;
+    std::size_t first = 0, count = 0;
+    Vec3 lo{1e30f}, hi{-1e30f};
+    bool past_shadows = false;  // wholly outside the shadow map: shaded without its lookups
+  };
   // The sky, ambient light and fog colour in effect: a sky material's or the settings' own.
   struct SkyLook {
     SkyKind kind = SkyKind::Gradient;
@@ -102,6 +114,8 @@ class SceneRenderer {
     GlTexture weights;              // one layer's blend weight per channel
     std::uint64_t weights_key = 0;
     int weight_resolution = 1;
+    std::vector<std::uint8_t> chunk_layers;  // the layers painting each chunk (ChunkLayerMasks)
+    std::uint64_t layers_key = 0;            // the weights they were found for
   };
 
   const GpuMesh& MeshFor(MeshKind kind, int segments);
@@ -111,13 +125,18 @@ class SceneRenderer {
   ShaderProgram& Program(const char* name, const ShadingVariant& variant);
   // Puts the program in use, with the view's lighting the first time in a view.
   ShaderProgram& UseProgram(const char* name, const ShadingVariant& variant, const Camera& camera, const Mat4& view_proj);
-  void PrepareTerrain(ShaderProgram& program, const TerrainEntry& terrain, int layer_count);
+  void PrepareTerrain(ShaderProgram& program, const TerrainEntry& terrain, const LayerSlots& slots);
   void BindLighting(ShaderProgram& program, const Camera& camera);
   void DrawSky(const Camera& camera, float aspect);
   void DrawTerrains(const Mat4& view_proj, const Camera& camera, const QualityProfile& quality);
   // Draws the chunks of a terrain that the view-projection can see.
   void DrawVisibleChunks(const TerrainEntry& terrain, const Mat4& view_proj);
   void UploadWeights(TerrainEntry& entry);
+  // Fills pass_draws_ with the instances of the opaque batches (the casting ones only, with
+  // casters_only) that view_proj can see, in the batches' order, and uploads them into a buffer
+  // of this pass, which it returns. With split_shadows each batch's instances past the shadow
+  // map's reach come as a draw of their own.
+  GLuint SelectInstances(const Mat4& view_proj, bool casters_only, bool split_shadows);
   void ResolveSky();
   void EnsureShadowMap(int size);
 
@@ -132,6 +151,14 @@ class SceneRenderer {
 
   // This frame.
   std::vector<InstanceData> instances_;
+  std::vector<Box> boxes_;  // world box of each instance
+  // Each view's chosen instances go into a buffer of its own: refilling one that an earlier
+  // view's draws still read would make the driver wait for them.
+  std::vector<GlBuffer> pass_buffers_;
+  std::vector<std::size_t> pass_capacity_;
+  std::size_t passes_ = 0;  // buffers used this frame
+  std::vector<InstanceData> pass_instances_;
+  std::vector<PassDraw> pass_draws_;
   std::vector<Batch> opaque_;
   std::vector<Batch> blended_;  // runs of the back-to-front order, after the opaque instances
   std::vector<TerrainEntry> terrains_;

@@ -179,6 +179,7 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 uniform vec2 uWeightUv;    // scale and offset from the grid's 0..1 onto the weight texels' centres
+uniform mat4 uLayerPick;   // the weights of the draw's layers, in the order of its samplers
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vLocal;
@@ -191,7 +192,7 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition.xz;
   // The weights change slowly across the grid: read at the vertices, one lookup less per pixel.
-  vWeights = textureLod(uWeights, aUv * uWeightUv.x + uWeightUv.y, 0.0);
+  vWeights = uLayerPick * textureLod(uWeights, aUv * uWeightUv.x + uWeightUv.y, 0.0);
   vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
   gl_Position = uViewProj * world;
 }

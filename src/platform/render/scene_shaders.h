@@ -12,7 +12,7 @@ namespace platform::gfx {
 struct ShadingVariant {
   int shadow_mode = 0;  // 0 none, 1 hard, 2 soft
   int shadow_taps = 1;  // soft: 1, 4 or 9 filtered lookups
-  int layers = 1;       // terrain: 1..4
+  int layers = 1;       // terrain: 1..4 layers in the draw
   bool cube_sky = false;
   int local_lights = 0;       // point and spot lights of the draw: 0, 1, 2, 4 or 8
   bool streaks = false;       // particles: streaks rather than round dots

@@ -1,6 +1,8 @@
 // Point and spot lights, shared materials, skies, terrain layers and particles, by their pixels.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/render/lights.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_effect.h"
@@ -182,52 +184,60 @@ TEST(RenderSky, GameCodeSwitchesTheSkyWithItsAmbientLight) {
   EXPECT_GT(BrightnessAt(bright, camera, {0, 1, -1}), BrightnessAt(dark, camera, {0, 1, -1}) + 0.2f) << "ambient light follows";
 }
 
+// One chunk of ground, and 4 x 4 chunks of which most show one layer: each chunk draws with
+// only the layers that weigh on it, and must look the same.
 TEST(RenderTerrain, LayersBlendByWeightsAndGameCodeSwapsTheirTextures) {
-  RenderFixture f(kW, kH);
-  Camera& camera = *f.AddCamera({10, 30, 10}, {90, 0, 0}).GetComponent<Camera>();
-  camera.clearFlags = CameraClear::SolidColor;
-  f.AddLight({90, 0, 0}, ShadowMode::None);
-  auto flat = [&](const char* name, Color c) {
-    Image image(4, 4);
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) image.Set(x, y, c);
-    Images(f.engine()).Put(name, image);
-  };
-  flat("red", Color(1, 0, 0, 1));
-  flat("green", Color(0, 1, 0, 1));
-  flat("blue", Color(0, 0, 1, 1));
-  flat("white4", Color(1, 1, 1, 1));
-  SceneObject& o = f.engine().CreateObject("trn");
-  Terrain& t = o.AddComponent<Terrain>();
-  t.size = {20, 1, 20};
-  t.resolution = 9;
-  t.heights.assign(81, 0.0f);
-  t.layers = {TerrainLayer{"red", 5, 0}, TerrainLayer{"green", 5, 0}, TerrainLayer{"blue", 5, 0}, TerrainLayer{"white4", 5, 0}};
-  // Four quarters of a 4 x 4 weight grid, one layer each.
-  t.weightResolution = 4;
-  for (int z = 0; z < 4; ++z)
-    for (int x = 0; x < 4; ++x) {
-      const int layer = (x < 2 ? 0 : 1) + (z < 2 ? 0 : 2);
-      for (int l = 0; l < 4; ++l) t.weights.push_back(l == layer ? 1.0f : 0.0f);
-    }
-  const Image image = f.Capture(1);
-  auto colour = [&](const Image& img, float x, float z) {
-    const Vec2 p = PixelOf(camera, {x, 0, z});
-    return MeanColor(img, static_cast<int>(p.x), static_cast<int>(p.y), 2);
-  };
-  EXPECT_GT(colour(image, 3, 3).r, 0.6f);
-  EXPECT_LT(colour(image, 3, 3).g, 0.2f);
-  EXPECT_GT(colour(image, 17, 3).g, 0.6f);
-  EXPECT_GT(colour(image, 3, 17).b, 0.6f);
-  EXPECT_GT(colour(image, 17, 17).r, 0.6f);
-  EXPECT_GT(colour(image, 17, 17).b, 0.6f);
-  const Color edge = colour(image, 10, 3);
-  EXPECT_GT(edge.r, 0.2f) << "blended between the red and green quarters";
-  EXPECT_GT(edge.g, 0.2f);
-  t.SetLayerTexture(0, "blue");
-  const Image swapped = f.Capture(1);
-  EXPECT_GT(colour(swapped, 3, 3).b, 0.6f);
-  EXPECT_LT(colour(swapped, 3, 3).r, 0.2f);
+  for (const int resolution : {9, 65}) {
+    SCOPED_TRACE("resolution " + std::to_string(resolution));
+    RenderFixture f(kW, kH);
+    Camera& camera = *f.AddCamera({10, 30, 10}, {90, 0, 0}).GetComponent<Camera>();
+    camera.clearFlags = CameraClear::SolidColor;
+    f.AddLight({90, 0, 0}, ShadowMode::None);
+    auto flat = [&](const char* name, Color c) {
+      Image image(4, 4);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) image.Set(x, y, c);
+      Images(f.engine()).Put(name, image);
+    };
+    flat("red", Color(1, 0, 0, 1));
+    flat("green", Color(0, 1, 0, 1));
+    flat("blue", Color(0, 0, 1, 1));
+    flat("white4", Color(1, 1, 1, 1));
+    SceneObject& o = f.engine().CreateObject("trn");
+    Terrain& t = o.AddComponent<Terrain>();
+    t.size = {20, 1, 20};
+    t.resolution = resolution;
+    t.heights.assign(static_cast<std::size_t>(resolution) * resolution, 0.0f);
+    t.layers = {TerrainLayer{"red", 5, 0}, TerrainLayer{"green", 5, 0}, TerrainLayer{"blue", 5, 0}, TerrainLayer{"white4", 5, 0}};
+    // Four quarters of a 4 x 4 weight grid, one layer each.
+    t.weightResolution = 4;
+    for (int z = 0; z < 4; ++z)
+      for (int x = 0; x < 4; ++x) {
+        const int layer = (x < 2 ? 0 : 1) + (z < 2 ? 0 : 2);
+        for (int l = 0; l < 4; ++l) t.weights.push_back(l == layer ? 1.0f : 0.0f);
+      }
+    const Image image = f.Capture(1);
+    auto colour = [&](const Image& img, float x, float z) {
+      const Vec2 p = PixelOf(camera, {x, 0, z});
+      return MeanColor(img, static_cast<int>(p.x), static_cast<int>(p.y), 2);
+    };
+    EXPECT_GT(colour(image, 3, 3).r, 0.6f);
+    EXPECT_LT(colour(image, 3, 3).g, 0.2f);
+    EXPECT_GT(colour(image, 17, 3).g, 0.6f);
+    EXPECT_LT(colour(image, 17, 3).r, 0.2f);
+    EXPECT_GT(colour(image, 3, 17).b, 0.6f);
+    EXPECT_LT(colour(image, 3, 17).r, 0.2f);
+    EXPECT_GT(colour(image, 17, 17).r, 0.6f);
+    EXPECT_GT(colour(image, 17, 17).g, 0.6f);
+    EXPECT_GT(colour(image, 17, 17).b, 0.6f);
+    const Color edge = colour(image, 10, 3);
+    EXPECT_GT(edge.r, 0.2f) << "blended between the red and green quarters";
+    EXPECT_GT(edge.g, 0.2f);
+    t.SetLayerTexture(0, "blue");
+    const Image swapped = f.Capture(1);
+    EXPECT_GT(colour(swapped, 3, 3).b, 0.6f);
+    EXPECT_LT(colour(swapped, 3, 3).r, 0.2f);
+  }
 }
 
 TEST(RenderParticles, RainShowsAroundItsObjectFollowsItAndCostsOneDraw) {
@@ -301,6 +311,25 @@ TEST(RenderParticles, StonesAreBatchedWithTheMeshes) {
                              MeanColor(bare, kW / 2, static_cast<int>(PixelOf(camera, {0, 0.3f, 0}).y), 12))),
             0.02f)
       << "stones lie on the ground";
+}
+
+// Boxes far behind the camera share the batch of those in view, but neither the view nor the
+// shadow map draws them: the frame costs the same triangles and looks the same.
+TEST(RenderCost, InstancesOutOfSightCostNothing) {
+  RenderFixture f(kW, kH);
+  f.AddCamera({0, 3, -12}, {10, 0, 0});
+  f.AddLight({50, 30, 0}, ShadowMode::Soft);
+  f.AddMesh(MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, Color(0.8f, 0.8f, 0.8f, 1), "Ground");
+  for (int i = 0; i < 4; ++i) f.AddMesh(MeshKind::Box, {3.0f * i - 4.5f, 1, 0}, {1, 2, 1}, Color(0.6f, 0.3f, 0.2f, 1));
+  const Image before = f.Capture(1);
+  const auto stats = f.renderer().LastStats();
+  for (int i = 0; i < 40; ++i) f.AddMesh(MeshKind::Box, {3.0f * (i % 8), 1, -400.0f - 3.0f * (i / 8)}, {1, 2, 1}, Color(0.6f, 0.3f, 0.2f, 1));
+  const Image after = f.Capture(1);
+  const auto& now = f.renderer().LastStats();
+  EXPECT_EQ(now.instances, stats.instances + 40);
+  EXPECT_EQ(now.triangles, stats.triangles);
+  EXPECT_EQ(now.draw_calls, stats.draw_calls);
+  EXPECT_TRUE(after.rgba == before.rgba);
 }
 
 TEST(RenderCost, InactiveObjectsAreNeverDrawnNorLit) {
