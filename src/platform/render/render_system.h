@@ -62,7 +62,7 @@ class RenderSystem : public EngineSystem {
   void Pace(int max_fps);
 
   WindowOptions options_;
-  std::future<Font> font_;  // rasterised on a worker while the window opens
+  std::future<UiFont> font_;  // rasterised on a worker while the window opens
   gfx::BuiltinTextures builtins_;  // painted on workers meanwhile
   Window window_;  // owns the GL context: declared before every GL resource, destroyed after
   gfx::TextureCache textures_;
