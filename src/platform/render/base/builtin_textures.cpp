@@ -15,7 +15,7 @@ PreparedTexture Paint(std::string_view name) { return PrepareTexture(*MakeProced
 
 int BuiltinTextures::DefaultWorkers() {
   const int processors = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors - 1, 0, 3);
+  return std::clamp(processors - 1, 0, 2);
 }
 
 BuiltinTextures::BuiltinTextures(int workers) {

@@ -27,7 +27,8 @@ class BuiltinTextures {
   // paints it here when none has begun; nullopt for a name that is not built in.
   std::optional<PreparedTexture> Take(std::string_view name);
 
-  // One fewer than the processors, at most three: the GL thread keeps one to itself.
+  // One fewer than the processors, at most two: the GL thread keeps one to itself, and more
+  // painters slowed the window's opening (measured under load) more than they saved.
   static int DefaultWorkers();
 
  private:
