@@ -1,7 +1,6 @@
 #include "game/game_setup.h"
 
 #include <stdexcept>
-#include <utility>
 
 #include "autoplay/autoplay_commands.h"
 #include "game/desktop_settings.h"
@@ -50,8 +49,6 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
   else opener = std::make_unique<platform::RecordingUrlOpener>(engine.Log());
   platform::OsServices::Install(engine, std::move(settings), std::move(opener));
 
-  // The sound device opens on a worker while the window opens.
-  platform::AudioDeviceOpening audio_device(options.audio);
   if (options.window) {
     platform::WindowOptions window = options.window_options;
     const auto icon = engine.Options().content_dir / "icons" / "cargohaul-128.png";
@@ -62,7 +59,7 @@ void InstallGame(platform::Engine& engine, const GameSetupOptions& options) {
     platform::InstallWindowRenderer(engine, window);
   }
   else platform::InstallNullRenderer(engine);
-  platform::InstallAudio(engine, options.audio, std::move(audio_device));
+  platform::InstallAudio(engine, options.audio);
   platform::InstallAds(engine, options.ads);
   platform::InstallVehicles(engine);  // and physics
   platform::InstallNavigation(engine);

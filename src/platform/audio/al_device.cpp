@@ -42,28 +42,19 @@ bool AlDevice::SoundOutputLikelyPresent() { return HasSoundServer() || HasAlsaPl
 
 std::unique_ptr<AlDevice> AlDevice::Open(AudioOutput output, int loopback_rate, LogSink& log) {
   if (output == AudioOutput::Loopback) return OpenLoopback(loopback_rate);
-  ChooseDrivers(output);
-  std::string note;
-  auto device = OpenChosen(loopback_rate, note);
-  if (!note.empty()) log.Write(note);
-  return device;
-}
 
-void AlDevice::ChooseDrivers(AudioOutput output) {
   // OpenAL Soft reads its driver list once, at its first call in the process. A user's own
   // ALSOFT_DRIVERS wins; otherwise a machine without sound gets the null driver up front.
   const bool user_chose_drivers = std::getenv("ALSOFT_DRIVERS") != nullptr;
   if (!user_chose_drivers && (output == AudioOutput::Null || !SoundOutputLikelyPresent())) {
     setenv("ALSOFT_DRIVERS", "null", 0);
   }
-}
 
-std::unique_ptr<AlDevice> AlDevice::OpenChosen(int loopback_rate, std::string& note) {
   std::unique_ptr<AlDevice> device(new AlDevice());
   device->device_ = alcOpenDevice(nullptr);
   if (!device->device_) {
     // OpenAL was already set up in this process for a card that is gone: mix into nothing.
-    note = "audio: no sound device could be opened; running silent";
+    log.Write("audio: no sound device could be opened; running silent");
     auto silent = OpenLoopback(loopback_rate);
     silent->name_ = "silent";
     return silent;
@@ -76,7 +67,7 @@ std::unique_ptr<AlDevice> AlDevice::OpenChosen(int loopback_rate, std::string& n
   device->rate_ = rate;
   const char* drivers = std::getenv("ALSOFT_DRIVERS");
   device->output_ = drivers && std::string_view(drivers) == "null" ? AudioOutput::Null : AudioOutput::SoundCard;
-  if (device->output_ == AudioOutput::Null) note = "audio: no sound output found; running silent";
+  if (device->output_ == AudioOutput::Null) log.Write("audio: no sound output found; running silent");
   return device;
 }
 

@@ -23,11 +23,6 @@ class AlDevice {
  public:
   // Throws std::runtime_error when OpenAL cannot give any device at all.
   static std::unique_ptr<AlDevice> Open(AudioOutput output, int loopback_rate, LogSink& log);
-  // Open in two steps, so that the slow one can run on a worker thread: ChooseDrivers sets the
-  // environment (on the main thread, before other threads may read it), OpenChosen opens a
-  // sound card or the null device and leaves in `note` the line Open would log.
-  static void ChooseDrivers(AudioOutput output);
-  static std::unique_ptr<AlDevice> OpenChosen(int loopback_rate, std::string& note);
   ~AlDevice();
   AlDevice(const AlDevice&) = delete;
   AlDevice& operator=(const AlDevice&) = delete;

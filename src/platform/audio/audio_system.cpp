@@ -26,9 +26,9 @@ constexpr int kRenderChunk = 4096;
 
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine, AudioOptions options, std::unique_ptr<AlDevice> device)
-    : engine_(engine), log_(engine.Log()), options_(options), device_(std::move(device)) {
-  if (!device_) device_ = AlDevice::Open(options_.output, options_.loopback_rate, log_);
+AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
+    : engine_(engine), log_(engine.Log()), options_(options) {
+  device_ = AlDevice::Open(options_.output, options_.loopback_rate, log_);
   if (device_->Output() == AudioOutput::SoundCard)
     log_.Write("audio: " + device_->Name() + " at " + std::to_string(device_->SampleRate()) + " Hz");
   else if (device_->Output() == AudioOutput::Loopback)

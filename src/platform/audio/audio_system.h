@@ -43,8 +43,7 @@ struct AudioOptions {
 class AudioSystem final : public EngineSystem {
  public:
   // Makes the built-in clips. Throws std::runtime_error when OpenAL gives no device at all.
-  // With no device given, it opens the one the options ask for.
-  AudioSystem(Engine& engine, AudioOptions options, std::unique_ptr<AlDevice> device = nullptr);
+  AudioSystem(Engine& engine, AudioOptions options);
   ~AudioSystem() override;
 
   // The volume of everything heard, 0 to 1: one setting for the whole process.

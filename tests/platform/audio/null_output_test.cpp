@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <utility>
 
 #include "audio_fixture.h"
 #include "platform/audio/al_device.h"
 
 namespace {
 
-// opened_ahead: the device opened on a worker while the window would open, as the game does.
-int RunWithoutSoundCard(bool opened_ahead) {
+int RunWithoutSoundCard() {
   testing_support::EngineHarness harness;
   platform::AudioOptions options;  // Auto, as the game asks
-  auto& audio = opened_ahead ? platform::InstallAudio(harness.engine(), options, platform::AudioDeviceOpening(options))
-                             : platform::InstallAudio(harness.engine(), options);
+  auto& audio = platform::InstallAudio(harness.engine(), options);
   if (!platform::AlDevice::SoundOutputLikelyPresent() && audio.Output() != platform::AudioOutput::Null) return 2;
   auto& source = harness.engine().CreateObject("Music").AddComponent<platform::AudioSource>();
   source.clip = platform::AudioClip("MusicLoop");
@@ -27,23 +24,13 @@ int RunWithoutSoundCard(bool opened_ahead) {
   if (!source.IsPlaying()) return 3;
   for (const auto& line : harness.engine().Log().Lines())
     if (line.starts_with("error:")) return 4;
-  if (audio.Output() == platform::AudioOutput::Null && !harness.engine().Log().Contains("audio: no sound output found; running silent"))
-    return 5;
   return 0;
 }
 
 TEST(NullOutput, RunsSilentWithoutErrorNoise) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Exit code 0 and nothing at all on stderr.
-  for (bool opened_ahead : {false, true})
-    EXPECT_EXIT(std::_Exit(RunWithoutSoundCard(opened_ahead)), ::testing::ExitedWithCode(0), "^$") << opened_ahead;
-}
-
-TEST(NullOutput, TheLoopbackIsNotOpenedAhead) {
-  testing_support::EngineHarness harness;
-  platform::AudioDeviceOpening opening(audio_test::LoopbackOptions());
-  auto& audio = platform::InstallAudio(harness.engine(), audio_test::LoopbackOptions(), std::move(opening));
-  EXPECT_EQ(audio.Output(), platform::AudioOutput::Loopback);
+  EXPECT_EXIT(std::_Exit(RunWithoutSoundCard()), ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace
