@@ -62,6 +62,9 @@ class RenderSystem : public EngineSystem {
   void Pace(int max_fps);
 
   WindowOptions options_;
+  // Up before any worker starts: without a session bus, SDL's D-Bus setup forks, and a fork
+  // while another thread allocates can hang the child (it did under the address sanitizer).
+  Window::SdlVideo video_;
   std::future<UiFont> font_;  // rasterised on a worker while the window opens
   gfx::BuiltinTextures builtins_;  // painted on workers meanwhile
   Window window_;  // owns the GL context: declared before every GL resource, destroyed after
