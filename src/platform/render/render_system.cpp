@@ -39,9 +39,9 @@ std::vector<gfx::PixelRect> CoveredViewPixels(const std::vector<UiRenderer::Scre
 
 RenderSystem::RenderSystem(Engine& engine, const WindowOptions& options)
     : options_(options),
-      font_(std::async(std::launch::async, [] { return Font(kDefaultFontFile); })),
+      font_(std::async(std::launch::async, [] { return UiFont::Make(Font(kDefaultFontFile)); })),
       window_(options),
-      textures_(&Images(engine), engine.Log()),
+      textures_(&Images(engine), engine.Log(), &builtins_),
       scene_(textures_),
       ui_(std::make_unique<UiRenderer>(textures_, font_.get())),
       input_source_(engine.Log(), options.gamepad_mappings),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/engine_system.h"
+#include "platform/render/base/builtin_textures.h"
 #include "platform/render/base/image.h"
 #include "platform/render/base/texture_cache.h"
 #include "platform/render/present_pass.h"
@@ -61,7 +62,11 @@ class RenderSystem : public EngineSystem {
   void Pace(int max_fps);
 
   WindowOptions options_;
-  std::future<Font> font_;  // rasterised on a worker while the window opens
+  // Up before any worker starts: without a session bus, SDL's D-Bus setup forks, and a fork
+  // while another thread allocates can hang the child (it did under the address sanitizer).
+  Window::SdlVideo video_;
+  std::future<UiFont> font_;  // rasterised on a worker while the window opens
+  gfx::BuiltinTextures builtins_;  // painted on workers meanwhile
   Window window_;  // owns the GL context: declared before every GL resource, destroyed after
   gfx::TextureCache textures_;
   gfx::SceneRenderer scene_;

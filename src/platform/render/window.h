@@ -50,11 +50,16 @@ class Window {
   const std::string& IconProblem() const { return icon_problem_; }
   SDL_Window* Handle() const { return window_; }
 
- private:
+  // SDL's video (and gamepad) subsystems, up for as long as this lives; counted, so several
+  // may overlap.
   struct SdlVideo {
     SdlVideo();
     ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
   };
+
+ private:
   SdlVideo video_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/input_system.h"
@@ -58,26 +60,34 @@ Vec2 EdgePoint(const UiRect::Box& box, float a) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(gfx::TextureCache& textures, const std::filesystem::path& font_file)
-    : UiRenderer(textures, Font(font_file)) {}
-
-UiRenderer::UiRenderer(gfx::TextureCache& textures, Font font)
-    : textures_(textures),
-      font_(std::move(font)),
-      shader_("ui", kVertex, kFragment),
-      vao_(gfx::GlVertexArray::Create()),
-      buffer_(gfx::GlBuffer::Create()) {
+UiFont UiFont::Make(Font font) {
   // Plain rectangles draw from a white patch of the atlas so they batch with text. The packer
   // fills rows from the top; the bottom right corner stays free at our glyph size.
-  Image atlas = font_.Atlas();
+  Image atlas = font.Atlas();
   const int x0 = atlas.width - kWhitePatch, y0 = atlas.height - kWhitePatch;
   for (int y = y0; y < y0 + kWhitePatch; ++y)
     for (int x = x0; x < atlas.width; ++x) {
       if (atlas.Pixel(x, y)[3] != 0) throw std::runtime_error("font atlas has no free corner for the white patch");
       atlas.Set(x, y, Color(1.0f));
     }
+  return UiFont{std::move(font), gfx::PrepareTexture(atlas)};
+}
+
+UiRenderer::UiRenderer(gfx::TextureCache& textures, const std::filesystem::path& font_file)
+    : UiRenderer(textures, Font(font_file)) {}
+
+UiRenderer::UiRenderer(gfx::TextureCache& textures, Font font) : UiRenderer(textures, UiFont::Make(std::move(font))) {}
+
+UiRenderer::UiRenderer(gfx::TextureCache& textures, UiFont font)
+    : textures_(textures),
+      font_(std::move(font.font)),
+      shader_("ui", kVertex, kFragment),
+      vao_(gfx::GlVertexArray::Create()),
+      buffer_(gfx::GlBuffer::Create()) {
+  const Image& atlas = font.atlas.levels.front();
+  const int x0 = atlas.width - kWhitePatch, y0 = atlas.height - kWhitePatch;
   white_uv_ = Vec2((x0 + kWhitePatch * 0.5f) / atlas.width, 1.0f - (y0 + kWhitePatch * 0.5f) / atlas.height);
-  atlas_ = gfx::UploadTexture(atlas, true, false);
+  atlas_ = gfx::UploadPrepared(font.atlas, false);
   // Small text reads the atlas far below its size: mipmaps keep thin strokes from dropping out,
   // a slight bias keeps them sharp.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);

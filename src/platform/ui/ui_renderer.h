@@ -18,12 +18,22 @@ namespace platform {
 
 class Engine;
 
+// The UI's font with its atlas ready for upload (a white patch added, mipmapped): made on any
+// thread, so the atlas's few megabytes are processed while the window opens.
+struct UiFont {
+  Font font;
+  gfx::PreparedTexture atlas;
+  // Throws std::runtime_error when the font cannot be loaded or its atlas has no free corner.
+  static UiFont Make(Font font);
+};
+
 class UiRenderer {
  public:
   // Throws std::runtime_error when the font cannot be loaded.
   UiRenderer(gfx::TextureCache& textures, const std::filesystem::path& font_file = kDefaultFontFile);
   // With a font already made (on another thread, while the window opened).
   UiRenderer(gfx::TextureCache& textures, Font font);
+  UiRenderer(gfx::TextureCache& textures, UiFont font);
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 

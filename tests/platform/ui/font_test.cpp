@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/ui/font.h"
+#include "platform/ui/ui_renderer.h"
 
 using namespace platform;
 
@@ -82,4 +84,24 @@ TEST(Font, AlignsEachLine) {
   }
   EXPECT_GT(lo, 20.0f);
   EXPECT_LT(hi, 80.0f);
+}
+
+TEST(Font, TheUiAtlasIsTheFontsWithAWhiteCornerReadyForUpload) {
+  const Font& font = TheFont();
+  const UiFont ui = UiFont::Make(font);
+  const Image& atlas = font.Atlas();
+  ASSERT_TRUE(ui.atlas.mipmaps);
+  ASSERT_GT(ui.atlas.levels.size(), 4u);
+  const Image& base = ui.atlas.levels.front();
+  ASSERT_EQ(base.width, atlas.width);
+  ASSERT_EQ(base.height, atlas.height);
+  // Rows bottom first: the white patch of the bottom right corner is in the first rows.
+  for (int y = 0; y < 4; ++y)
+    for (int x = base.width - 4; x < base.width; ++x) EXPECT_EQ(base.Pixel(x, y)[3], 255) << x << "," << y;
+  int differing = 0;
+  for (int y = 0; y < atlas.height; ++y)
+    for (int x = 0; x < atlas.width; ++x)
+      differing += std::memcmp(base.Pixel(x, atlas.height - 1 - y), atlas.Pixel(x, y), 4) != 0;
+  EXPECT_EQ(differing, 16) << "only the patch differs from the font's own atlas";
+  EXPECT_EQ(ui.font.LineHeight(), font.LineHeight());
 }

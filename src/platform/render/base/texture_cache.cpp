@@ -1,8 +1,10 @@
 #include "platform/render/base/texture_cache.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "platform/render/base/builtin_textures.h"
 #include "platform/render/base/procedural.h"
 
 namespace platform::gfx {
@@ -31,36 +33,45 @@ std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int wi
 
 }  // namespace
 
-GlTexture UploadTexture(const Image& image, bool mipmaps, bool repeat) {
+PreparedTexture PrepareTexture(const Image& image, bool mipmaps) {
+  PreparedTexture prepared;
+  prepared.mipmaps = mipmaps;
+  // Rows are stored top first; GL's t runs bottom up, so flip v at upload to keep (0,0) bottom left.
+  Image flipped(image.width, image.height);
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(&image.rgba[static_cast<std::size_t>(image.height - 1 - y) * row], row, &flipped.rgba[static_cast<std::size_t>(y) * row]);
+  prepared.levels.push_back(std::move(flipped));
+  // Made here rather than by glGenerateMipmap: the software rasteriser does that with a
+  // shader of its own, compiled on first use for a tenth of a second of start-up.
+  while (mipmaps && (prepared.levels.back().width > 1 || prepared.levels.back().height > 1)) {
+    const Image& above = prepared.levels.back();
+    Image level;
+    level.rgba = HalfSize(above.rgba, above.width, above.height, level.width, level.height);
+    prepared.levels.push_back(std::move(level));
+  }
+  return prepared;
+}
+
+GlTexture UploadPrepared(const PreparedTexture& prepared, bool repeat) {
   GlTexture texture = GlTexture::Create();
   glBindTexture(GL_TEXTURE_2D, texture.Id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Rows are stored top first; GL's t runs bottom up, so flip v at upload to keep (0,0) bottom left.
-  std::vector<std::uint8_t> flipped(image.rgba.size());
-  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-  for (int y = 0; y < image.height; ++y)
-    std::copy_n(&image.rgba[static_cast<std::size_t>(image.height - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  for (std::size_t i = 0; i < prepared.levels.size(); ++i) {
+    const Image& level = prepared.levels[i];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.rgba.data());
+  }
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmaps) {
-    // Made here rather than by glGenerateMipmap: the software rasteriser does that with a
-    // shader of its own, compiled on first use for a tenth of a second of start-up.
-    std::vector<std::uint8_t> level = std::move(flipped);
-    int w = image.width, h = image.height;
-    for (int i = 1; w > 1 || h > 1; ++i) {
-      int nw = 0, nh = 0;
-      level = HalfSize(level, w, h, nw, nh);
-      w = nw, h = nh;
-      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, prepared.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   return texture;
+}
+
+GlTexture UploadTexture(const Image& image, bool mipmaps, bool repeat) {
+  return UploadPrepared(PrepareTexture(image, mipmaps), repeat);
 }
 
 GLuint TextureCache::White() {
@@ -99,9 +110,12 @@ GLuint TextureCache::Get(std::string_view name) {
     }
   }
   if (it != textures_.end()) return it->second.texture.Id();
-  if (auto generated = MakeProceduralTexture(name)) {
+  std::optional<PreparedTexture> built = builtins_ ? builtins_->Take(name) : std::nullopt;
+  if (!built && !builtins_)
+    if (auto generated = MakeProceduralTexture(name)) built = PrepareTexture(*generated);
+  if (built) {
     Uploaded& up = textures_[key];
-    up.texture = UploadTexture(*generated);
+    up.texture = UploadPrepared(*built);
     return up.texture.Id();
   }
   if (reported_.insert(key).second)

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/render/base/gl_handles.h"
@@ -14,12 +15,25 @@
 
 namespace platform::gfx {
 
+class BuiltinTextures;
+
+// An image made ready for upload on any thread: rows in GL's bottom-up order and, when
+// mipmapped, every smaller level down to 1x1, so the GL thread only copies.
+struct PreparedTexture {
+  std::vector<Image> levels;  // the full size first
+  bool mipmaps = false;
+};
+PreparedTexture PrepareTexture(const Image& image, bool mipmaps = true);
+GlTexture UploadPrepared(const PreparedTexture& prepared, bool repeat = true);
+
 // Uploads an image as a mipmapped, repeating RGBA8 texture.
 GlTexture UploadTexture(const Image& image, bool mipmaps = true, bool repeat = true);
 
 class TextureCache {
  public:
-  TextureCache(const ImageStore* images, LogSink& log) : images_(images), log_(log) {}
+  // With builtins, built-in textures come from its workers instead of being painted here.
+  TextureCache(const ImageStore* images, LogSink& log, BuiltinTextures* builtins = nullptr)
+      : images_(images), log_(log), builtins_(builtins) {}
 
   // The texture for a name; empty names and unknown ones give White().
   GLuint Get(std::string_view name);
@@ -40,6 +54,7 @@ class TextureCache {
   };
   const ImageStore* images_;
   LogSink& log_;
+  BuiltinTextures* builtins_;
   std::unordered_map<std::string, GLuint> render_textures_;
   std::unordered_map<std::string, Uploaded> textures_;
   std::unordered_map<std::string, GlTexture> cubemaps_;
