@@ -181,6 +181,8 @@ TEST_F(SceneFiles, FaultsNameFileObjectAndField) {
        {"UiButton.onClick", "no action method OnLvl"}},
       {"action with path and name", R"({"objects": [{"name": "A", "components": [{"type": "Designer"}, {"type": "UiButton", "onClick": [{"target": "/A", "targetName": "A", "component": "Designer", "method": "OnLevel", "arg": 1}]}]}]})",
        {"UiButton.onClick", "not both"}},
+      {"action with a dynamic flag that is not a boolean", R"({"objects": [{"name": "A", "components": [{"type": "Designer"}, {"type": "UiButton", "onClick": [{"target": "/A", "component": "Designer", "method": "OnLevel", "dynamic": 1}]}]}]})",
+       {"UiButton.onClick", "action 0", "dynamic must be a boolean"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
