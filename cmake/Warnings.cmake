@@ -11,6 +11,7 @@ if(CARGOHAUL_SANITIZE)
 endif()
 if(CARGOHAUL_FUZZ)
   # Instrument everything the fuzz targets link, so coverage guides them through our code.
-  target_compile_options(cargohaul_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_compile_options(cargohaul_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/cmake/fuzz_sanitizer_ignore.txt)
   target_link_options(cargohaul_options INTERFACE -fsanitize=address,undefined)
 endif()
