@@ -44,23 +44,6 @@ std::string JsonView::dump() const {
   return std::string(text.GetString(), text.GetSize());
 }
 
-nlohmann::json JsonView::ToJson() const {
-  if (is_null()) return nullptr;
-  if (is_boolean()) return value_->GetBool();
-  if (value_->IsInt64()) return value_->GetInt64();
-  if (value_->IsUint64()) return value_->GetUint64();
-  if (is_number()) return value_->GetDouble();
-  if (is_string()) return get<std::string>();
-  if (is_array()) {
-    nlohmann::json out = nlohmann::json::array();
-    for (JsonView item : *this) out.push_back(item.ToJson());
-    return out;
-  }
-  nlohmann::json out = nlohmann::json::object();
-  for (auto& [key, value] : items()) out[std::string(key)] = value.ToJson();
-  return out;
-}
-
 namespace {
 
 // Passes parse events on to the document and stops the parse at the first list or object

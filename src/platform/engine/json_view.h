@@ -57,8 +57,6 @@ class JsonView {
 
   // Compact JSON text of the value, for messages ("null" when missing).
   std::string dump() const;
-  // A copy in the writing side's JSON type.
-  nlohmann::json ToJson() const;
 
   // A list's items in order; nothing for anything else.
   class Iterator {

@@ -76,7 +76,7 @@ TEST(JsonDocument, CopiesOfWrittenJsonReadBackTheSame) {
                                   {"big", 18446744073709551615ull},
                                   {"components", {{{"type", "MeshRenderer"}, {"enabled", false}, {"tag", nullptr}}}}};
   const auto doc = JsonDocument::From(written);
-  EXPECT_EQ(doc->Root().ToJson(), written);
+  EXPECT_EQ(doc->Root().dump(), written.dump()) << "the same values, in the same order";
   EXPECT_EQ(doc->Root()["components"][0]["type"].get<std::string>(), "MeshRenderer");
   EXPECT_TRUE(doc->Root()["position"][1].is_number_integer());
 }
