@@ -280,6 +280,9 @@ void Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::UnloadScene() {
+  // Every search by type may lose members: marking them all at once spares asking each of the
+  // scene's components which searches it is in.
+  TypeQueriesTouchedAll();
   for (auto& root : roots_)
     if (!root->keep_across_loads_) MarkDestroyed(*root);
   FreeDestroyed();

@@ -109,9 +109,11 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+  // Called for every component a scene change frees: most own no routine.
+  bool stopped = false;
   for (auto& e : entries_)
-    if (e->owner == &owner) e->stopped = true;
-  Sweep();
+    if (e->owner == &owner) stopped = e->stopped = true;
+  if (stopped) Sweep();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
