@@ -15,6 +15,7 @@
 #include <rapidjson/document.h>
 
 #include "game/game_setup.h"
+#include "support/bench_game_setup.h"
 #include "game/level_session.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -35,15 +36,8 @@ struct Game {
   std::filesystem::path data = std::filesystem::temp_directory_path() / "cargohaul-level-bench";
   platform::Engine engine{platform::EngineOptions{ContentDir(), data, false}};
   explicit Game(bool window) {
-    GameSetupOptions setup;
-    setup.window = window;
-    setup.window_options.width = 1280;
-    setup.window_options.height = 720;
-    setup.window_options.vsync = false;
-    setup.window_options.max_fps = 0;
-    setup.audio.output = platform::AudioOutput::Loopback;
     RegisterAllComponents(engine);
-    InstallGame(engine, setup);
+    InstallGame(engine, BenchGameSetup(window));
   }
   void Open(LevelMode mode, int level) { OpenLevel(engine, LevelChoice{mode, level, 5, 3, false}); }
   void Frames(int n) {

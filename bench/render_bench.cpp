@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "game/game_setup.h"
+#include "support/bench_game_setup.h"
 #include "game/level_session.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
@@ -146,15 +147,8 @@ struct Game {
   platform::Engine engine{platform::EngineOptions{ContentDir(), data, false}};
   platform::RenderSystem* renderer = nullptr;
   Game(const char* scene, int quality) {
-    GameSetupOptions setup;
-    setup.window = true;
-    setup.window_options.width = 1280;
-    setup.window_options.height = 720;
-    setup.window_options.vsync = false;
-    setup.window_options.max_fps = 0;
-    setup.audio.output = platform::AudioOutput::Loopback;
     RegisterAllComponents(engine);
-    InstallGame(engine, setup);
+    InstallGame(engine, BenchGameSetup(true));
     renderer = engine.GetSystem<platform::RenderSystem>();
     engine.Screen().quality_level = quality;
     if (auto level = ParseLevelChoice(scene))

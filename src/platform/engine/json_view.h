@@ -87,8 +87,6 @@ class JsonView {
   // An object's keys and values in the order the text gives them: for (auto& [key, value] : v.items()).
   JsonMembers items() const;
 
-  const Value* Raw() const { return value_; }
-
  private:
   const Value* value_ = nullptr;
 };
